@@ -1,0 +1,38 @@
+// The run's files in memory, for tests and the fuzzer.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/run.hpp"
+
+namespace tarvek {
+
+class MemoryFiles final : public RunFiles {
+ public:
+  std::map<std::string, std::string> files;  // name -> content; absent names cannot be read
+  std::set<std::string> unwritable;           // names that cannot be created
+  bool discard_output = false;                // count written bytes only (fuzzing)
+
+  bool open_for_reading(const char* name, InputStream& stream) override {
+    const auto found = files.find(name);
+    if (found == files.end()) return false;
+    stream.attach_memory(found->second.data(), found->second.size());
+    return true;
+  }
+
+  bool open_for_writing(const char* name, OutputStream& stream) override {
+    if (unwritable.count(name) != 0) return false;
+    if (discard_output) {
+      stream.attach_discard();
+      return true;
+    }
+    std::string& content = files[name];
+    content.clear();
+    stream.attach_memory(&content);
+    return true;
+  }
+};
+
+}  // namespace tarvek

@@ -1,0 +1,84 @@
+// Every text tarvek prints, in one table. A text that depends on the language is a pair; the run's
+// Language picks one. The conversions are filled by print() (io/format.hpp).
+#pragma once
+
+#include "app/language.hpp"
+
+namespace tarvek {
+
+struct Text {
+  const char* english;
+  const char* german;
+
+  const char* in(Language language) const {
+    return language == Language::German ? german : english;
+  }
+};
+
+namespace text {
+
+// The banner and the failure to open the parameter file exist in one form only: the language is
+// chosen from that file.
+inline constexpr const char* kBanner =
+    "Calculation of jerk-free IC cams according to Kurz/Bensinger\n"
+    "Berechnung ruckfreier Nocken fuer Motoren nach Kurz/Bensinger\n"
+    "tarvek authors, release 1.0, December 2026\n"
+    "*************************************************************\n";
+inline constexpr const char* kCannotOpenF0 = "...cannot open f0.txt - Stop!\n";
+
+// Run sequence.
+inline constexpr Text kCannotOpenF1 = {"...cannot open f1.txt - Stop!\n",
+                                       "...kann Datei f1.txt nicht oeffnen - Stop!\n"};
+inline constexpr Text kCannotOpenF2 = {"...cannot open f2.txt - Stop!\n",
+                                       "...kann Datei f2.txt nicht oeffnen - Stop!\n"};
+inline constexpr Text kTooFewParameters = {"...f0.txt holds only %d of 8 parameters - Stop!\n",
+                                           "...f0.txt enthaelt nur %d von 8 Parametern - Stop!\n"};
+inline constexpr Text kCannotWriteF1 = {"...cannot write f1.txt - Stop!\n",
+                                        "...kann Datei f1.txt nicht schreiben - Stop!\n"};
+inline constexpr Text kCannotWriteF2 = {"...cannot write f2.txt - Stop!\n",
+                                        "...kann Datei f2.txt nicht schreiben - Stop!\n"};
+inline constexpr Text kSuccess = {
+    "\nTARVEK successfully run..\nYou may now run the plot program PLOVINA.\n",
+    "\nTARVEK erfolgreich gelaufen..\nSie koennen nun das Plotprogramm PLOVINA starten.\n"};
+
+// Parameter echo, in the order of the parameter line.
+inline constexpr Text kEcho[8] = {
+    {"\npre-cam range PHI0=%lf\n", "\nVornockenbereich PHI0=%lf\n"},
+    {"1st cam division PHI1=%lf\n", "1.Hauptnockenbereich PHI1=%lf\n"},
+    {"2nd cam division PHI2=%lf\n", "2.Hauptnockenbereich PHI2=%lf\n"},
+    {"3rd cam division PHI3=%lf\n", "3.Hauptnockenbereich PHI3=%lf\n"},
+    {"pre-cam height H0=%lf\n", "Vornockenhoehe H0=%lf\n"},
+    {"main-cam height H=%lf\n", "Hauptnockenhoehe H=%lf\n"},
+    {"velocity v0E=%lf\n", "Geschwindigkeit v0E=%lf\n"},
+    {"base circle radius RG=%lf\n", "Grundkreisradius RG=%lf\n"},
+};
+
+// Result tables.
+inline constexpr Text kMotionHeader = {"phi  displacement    velocity/omega  acc./omega**2\n",
+                                       "phi  Weg s           v/omega         a/omega**2\n"};
+inline constexpr Text kMillingHeader = {"270+phi  90-phi  milling depth\n",
+                                        "270+phi  90-phi  Fraestiefe\n"};
+inline constexpr const char* kMotionRow = "%3d %+#15.7lE %+#15.7lE %+#15.7lE\n";
+inline constexpr const char* kMillingRow = "%3d     %3d      %lf\n";
+
+// Console step lines, indexed by DivisionKind.
+inline constexpr Text kStep[4] = {
+    {"Pre-cam: phi=%3d Phi=%2d: s0=%lf: v0=%lf: a0=%lf\n",
+     "Vornocken: phi=%3d Phi=%2d: s0=%lf: v0=%lf: a0=%lf\n"},
+    {"1st cam division: phi=%3d Phi=%2d: s1=%lf: v1=%lf: a1=%lf\n",
+     "1.Hauptnockenabschnitt: phi=%3d Phi=%2d: s1=%lf: v1=%lf: a1=%lf\n"},
+    {"2nd cam division: phi=%3d,Phi=%2d: s2=%lf: v2=%lf: a2=%lf\n",
+     "2.Hauptnockenabschnitt: phi=%3d,Phi=%2d: s2=%lf: v2=%lf: a2=%lf\n"},
+    {"3rd cam division: phi=%3d,Phi=%2d: s3=%lf: v3=%lf: a3=%lf\n",
+     "3.Hauptnockenabschnitt: phi=%3d,Phi=%2d: s3=%lf: v3=%lf: a3=%lf\n"},
+};
+
+// Curvature radii.
+inline constexpr Text kRadiusMiddle = {"\nsmallest curvature for flat-faced followers: rho=%lf\n",
+                                       "\nKleinste Kruemmung fuer Flachstoessel: rho=%lf\n"};
+inline constexpr Text kRadiusTop = {
+    "curvature radius of top of cam for flat-faced followers: rho=%lf\n",
+    "Kruemmungsradius der Nockenspitze fuer Flachstoessel: rho=%lf\n"};
+
+}  // namespace text
+}  // namespace tarvek

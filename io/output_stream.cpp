@@ -1,0 +1,80 @@
+#include "io/output_stream.hpp"
+
+#include <cstring>
+
+namespace tarvek {
+
+OutputStream::~OutputStream() {
+  if (kind_ == Kind::Closed) return;
+  flush();
+  if (file_ != nullptr && owned_) std::fclose(file_);
+}
+
+void OutputStream::open_buffer() {
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kCapacity);
+  used_ = 0;
+  drained_ = 0;
+  failed_ = false;
+}
+
+void OutputStream::attach_file(std::FILE* file, bool owned, bool line_mode) {
+  open_buffer();
+  kind_ = Kind::File;
+  file_ = file;
+  owned_ = owned;
+  line_mode_ = line_mode;
+  // The buffer here is the only one: the library's own would copy every byte again.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
+void OutputStream::attach_memory(std::string* memory) {
+  open_buffer();
+  kind_ = Kind::Memory;
+  memory_ = memory;
+}
+
+void OutputStream::attach_discard() {
+  open_buffer();
+  kind_ = Kind::Discard;
+}
+
+void OutputStream::write(const char* text, std::size_t length) {
+  while (length > 0) {
+    const std::size_t room = kCapacity - used_;
+    if (room == 0) {
+      drain();
+      continue;
+    }
+    const std::size_t chunk = length < room ? length : room;
+    std::memcpy(buffer_.get() + used_, text, chunk);
+    used_ += chunk;
+    text += chunk;
+    length -= chunk;
+  }
+}
+
+void OutputStream::drain() {
+  if (used_ == 0) return;
+  switch (kind_) {
+    case Kind::File:
+      if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) failed_ = true;
+      break;
+    case Kind::Memory:
+      memory_->append(buffer_.get(), used_);
+      break;
+    case Kind::Discard:
+    case Kind::Closed:
+      break;
+  }
+  drained_ += used_;
+  used_ = 0;
+}
+
+bool OutputStream::flush() {
+  if (kind_ == Kind::Closed) return !failed_;
+  drain();
+  if (kind_ == Kind::File && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) failed_ = true;
+  return !failed_;
+}
+
+}  // namespace tarvek

@@ -1,0 +1,68 @@
+// A buffered text sink: a result file, the console, a string in memory, or nothing.
+//
+// Output is gathered in one large buffer and handed on in big blocks, so that a row costs a few
+// stores and no library call. The first failed hand-over is remembered: tarvek reports it at the
+// end of the run instead of claiming success.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace tarvek {
+
+class OutputStream {
+ public:
+  static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+
+  OutputStream() = default;
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+  ~OutputStream();
+
+  // Takes ownership of an open file; with line_mode every finished line is handed on at once
+  // (for a terminal, where a user watches the progress).
+  void attach_file(std::FILE* file, bool owned, bool line_mode);
+  // Appends everything to *memory.
+  void attach_memory(std::string* memory);
+  // Counts and drops everything.
+  void attach_discard();
+
+  bool is_open() const { return kind_ != Kind::Closed; }
+
+  // A pointer to at least n free bytes (n <= kCapacity); finish with commit().
+  char* reserve(std::size_t n) {
+    if (kCapacity - used_ < n) drain();
+    return buffer_.get() + used_;
+  }
+  void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+  void write(const char* text, std::size_t length);
+  // Marks the end of one printed message: hands the buffer on in line mode.
+  void end_message() {
+    if (line_mode_) drain();
+  }
+
+  // Hands on everything buffered, through to the device; false if any write has failed.
+  bool flush();
+  bool failed() const { return failed_; }
+  // Bytes accepted so far (buffered ones included).
+  std::size_t bytes_written() const { return drained_ + used_; }
+
+ private:
+  enum class Kind { Closed, File, Memory, Discard };
+  void open_buffer();
+  void drain();
+
+  Kind kind_ = Kind::Closed;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  std::size_t drained_ = 0;
+  std::FILE* file_ = nullptr;
+  bool owned_ = false;
+  bool line_mode_ = false;
+  std::string* memory_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace tarvek
