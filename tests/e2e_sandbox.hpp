@@ -1,0 +1,67 @@
+// A temporary working directory in which the built tarvek is run as a user runs it.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace tarvek::testing {
+
+class Sandbox {
+ public:
+  Sandbox() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvek-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir_ = pattern;
+  }
+  ~Sandbox() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+
+  void write(const std::string& name, const std::string& content) const {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+
+  // Runs `program` in the directory with a shell suffix (arguments, redirections); returns the
+  // exit status and keeps standard output and standard error.
+  int run(const std::string& program, const std::string& suffix = "") {
+    const std::string command = "cd '" + dir_.string() + "' && '" + program + "' " + suffix +
+                                " >'" + (dir_ / ".stdout").string() + "' 2>'" +
+                                (dir_ / ".stderr").string() + "'";
+    const int raw = std::system(command.c_str());
+    stdout_ = read(".stdout");
+    stderr_ = read(".stderr");
+    std::filesystem::remove(dir_ / ".stdout");
+    std::filesystem::remove(dir_ / ".stderr");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  const std::string& console() const { return stdout_; }
+  const std::string& errors() const { return stderr_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::string stdout_;
+  std::string stderr_;
+};
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace tarvek::testing
