@@ -12,8 +12,8 @@ namespace tarvek {
 class MemoryFiles final : public RunFiles {
  public:
   std::map<std::string, std::string> files;  // name -> content; absent names cannot be read
-  std::set<std::string> unwritable;           // names that cannot be created
-  bool discard_output = false;                // count written bytes only (fuzzing)
+  std::set<std::string> unwritable;          // names that cannot be created
+  bool discard_output = false;               // count written bytes only (fuzzing)
 
   bool open_for_reading(const char* name, InputStream& stream) override {
     const auto found = files.find(name);

@@ -21,16 +21,18 @@ inline constexpr double PI = 3.1416;
 inline constexpr double K = 0.625;
 
 // (degrees * PI) / 180, the multiplication first.
-inline double to_radians(double degrees) { return (degrees * PI) / 180; }
+inline double to_radians(double degrees) {
+  return (degrees * PI) / 180;
+}
 
 struct LiftCoefficients {
-  double b0 = 0, b1 = 0, b2 = 0, b3 = 0;  // the four spans in radians
-  double w0 = 0;                          // pre-cam wave factor: a quarter wave over b0
-  double w1 = 0;                          // 1st division wave factor: a half wave over b1
-  double w2 = 0;                          // 2nd division wave factor: a quarter wave over b2
+  double b0 = 0, b1 = 0, b2 = 0, b3 = 0;        // the four spans in radians
+  double w0 = 0;                                // pre-cam wave factor: a quarter wave over b0
+  double w1 = 0;                                // 1st division wave factor: a half wave over b1
+  double w2 = 0;                                // 2nd division wave factor: a quarter wave over b2
   double L2 = 0, M3 = 0, N3 = 0, T = 0, G = 0;  // intermediate terms of the solution
-  double c1 = 0;  // slope of the 1st division's line
-  double d1 = 0;  // amplitude of the 1st division's sine
+  double c1 = 0;                                // slope of the 1st division's line
+  double d1 = 0;                                // amplitude of the 1st division's sine
   double p3 = 0;  // square-term coefficient of the 3rd division, scale of the 2nd
   double e2 = 0;  // slope of the 2nd division's line
   double g2 = 0;  // amplitude of the 2nd division's sine

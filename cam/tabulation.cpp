@@ -54,11 +54,11 @@ LiftCoefficients tabulate_lift(RunContext& run) {
   // The 1st division starts from H0 itself, not from the pre-cam's last row. A division without
   // steps hands on the lift it would have started from.
   print(run.console, "\n");
-  const double S1end = step_division(run, DivisionKind::Main1, 1, step_count(p.PHI1), c, p.H0,
-                                     last_phi);
+  const double S1end =
+      step_division(run, DivisionKind::Main1, 1, step_count(p.PHI1), c, p.H0, last_phi);
   print(run.console, "\n");
-  const double S2end = step_division(run, DivisionKind::Main2, 1, step_count(p.PHI2), c, S1end,
-                                     last_phi);
+  const double S2end =
+      step_division(run, DivisionKind::Main2, 1, step_count(p.PHI2), c, S1end, last_phi);
   print(run.console, "\n");
   step_division(run, DivisionKind::Main3, 1, step_count(p.PHI3), c, S2end, last_phi);
   return c;

@@ -83,7 +83,8 @@ class BigUnsigned {
       size_ = 0;
       return;
     }
-    std::memmove(limbs_, limbs_ + words, sizeof(std::uint32_t) * static_cast<unsigned>(size_ - words));
+    std::memmove(limbs_, limbs_ + words,
+                 sizeof(std::uint32_t) * static_cast<unsigned>(size_ - words));
     size_ -= words;
     if (rest != 0) {
       for (int i = 0; i < size_; ++i) {

@@ -14,9 +14,10 @@ namespace tarvek {
 
 // One argument of a conversion: an integer for %d, a double for %f and %E.
 struct FormatArg {
-  FormatArg(int v) : is_integer(true), integer(v) {}           // NOLINT(google-explicit-constructor)
-  FormatArg(std::int64_t v) : is_integer(true), integer(v) {}  // NOLINT(google-explicit-constructor)
-  FormatArg(double v) : is_integer(false), real(v) {}          // NOLINT(google-explicit-constructor)
+  FormatArg(int v) : is_integer(true), integer(v) {}  // NOLINT(google-explicit-constructor)
+  FormatArg(std::int64_t v)
+      : is_integer(true), integer(v) {}                // NOLINT(google-explicit-constructor)
+  FormatArg(double v) : is_integer(false), real(v) {}  // NOLINT(google-explicit-constructor)
 
   bool is_integer;
   union {

@@ -6,7 +6,9 @@ InputStream::~InputStream() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void InputStream::attach_file(std::FILE* file) { file_ = file; }
+void InputStream::attach_file(std::FILE* file) {
+  file_ = file;
+}
 
 void InputStream::attach_memory(const void* data, std::size_t size) {
   data_ = static_cast<const unsigned char*>(data);

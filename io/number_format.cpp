@@ -125,7 +125,9 @@ char* format_non_finite(char* out, std::uint64_t bits, bool upper, const NumberS
   return pad_into(out, text, p, spec);
 }
 
-bool is_non_finite(std::uint64_t bits) { return ((bits >> 52) & 0x7FF) == 0x7FF; }
+bool is_non_finite(std::uint64_t bits) {
+  return ((bits >> 52) & 0x7FF) == 0x7FF;
+}
 
 // Rounds m * 2^e * 10^k to an integer, ties away from zero, where this is possible in 128-bit
 // arithmetic; returns false when the slow exact path must decide.
@@ -259,8 +261,8 @@ char* format_integer(char* out, std::int64_t value, const NumberSpec& spec) {
   char text[24];
   char* const end = text + sizeof text;
   // Magnitude in unsigned arithmetic, so that the most negative value has one too.
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                            : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   char* begin = digits_backward(end, magnitude);
   if (value < 0) {
     *--begin = '-';

@@ -30,11 +30,11 @@ namespace tarvek {
 
 // One printf conversion with its flags: the subset that tarvek's formats use.
 struct NumberSpec {
-  char conversion = 'f';  // 'd', 'f' or 'E'
-  int width = 0;          // minimum field width, right-aligned with blanks
-  int precision = 6;      // digits after the decimal point (f, E)
-  bool plus = false;      // '+': always write a sign
-  bool alternate = false; // '#': always write the decimal point
+  char conversion = 'f';   // 'd', 'f' or 'E'
+  int width = 0;           // minimum field width, right-aligned with blanks
+  int precision = 6;       // digits after the decimal point (f, E)
+  bool plus = false;       // '+': always write a sign
+  bool alternate = false;  // '#': always write the decimal point
 };
 
 // Upper bound on the characters one conversion writes, beyond its field width:

@@ -147,8 +147,12 @@ TEST_F(E2E, LanguageRules) {
     const char* language;
   };
   const Row rows[] = {
-      {"GERMAN ENGLISH", "english"}, {"ENGLISH GERMAN", "english"}, {"german", "english"},
-      {"GERMANISCH", "german"},      {"", "english"},               {"Sprache: GERMAN", "german"},
+      {"GERMAN ENGLISH", "english"},
+      {"ENGLISH GERMAN", "english"},
+      {"german", "english"},
+      {"GERMANISCH", "german"},
+      {"", "english"},
+      {"Sprache: GERMAN", "german"},
   };
   for (const Row& row : rows) {
     Sandbox dir;

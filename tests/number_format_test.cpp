@@ -15,7 +15,7 @@
 namespace tarvek {
 namespace {
 
-constexpr NumberSpec kFixed{'f', 0, 6, false, false};        // "%lf"
+constexpr NumberSpec kFixed{'f', 0, 6, false, false};      // "%lf"
 constexpr NumberSpec kScientific{'E', 15, 7, true, true};  // "%+#15.7lE"
 
 std::string render(double value, const NumberSpec& spec) {
@@ -58,8 +58,9 @@ const Case kCases[] = {
     {"rounds to zero, negative", -4e-7, "-0.000000", "-4.0000000E-07"},
     {"zero", 0.0, "0.000000", "+0.0000000E+00"},
     {"negative zero", -0.0, "-0.000000", "-0.0000000E+00"},
-    {"three-digit exponent", 1e100, "1000000000000000015902891109759918046836080856394528138978132"
-                                    "7557747838772170381060813469985856815104.000000",
+    {"three-digit exponent", 1e100,
+     "1000000000000000015902891109759918046836080856394528138978132"
+     "7557747838772170381060813469985856815104.000000",
      "+1.0000000E+100"},
     {"three-digit negative exponent", 1e-100, "0.000000", "+1.0000000E-100"},
     {"smallest subnormal", 4.9406564584124654e-324, "0.000000", "+4.9406565E-324"},
@@ -131,9 +132,16 @@ TEST(RenderInteger, WidthSignAndExtremes) {
     const char* expected;
   };
   const Row rows[] = {
-      {5, 3, "  5"},    {0, 2, " 0"},       {-5, 3, " -5"},       {-49, 3, "-49"},
-      {370, 3, "370"},  {1000, 3, "1000"},  {-1000, 3, "-1000"},  {44, 2, "44"},
-      {2147483647, 2, "2147483647"},        {-2147483648LL, 3, "-2147483648"},
+      {5, 3, "  5"},
+      {0, 2, " 0"},
+      {-5, 3, " -5"},
+      {-49, 3, "-49"},
+      {370, 3, "370"},
+      {1000, 3, "1000"},
+      {-1000, 3, "-1000"},
+      {44, 2, "44"},
+      {2147483647, 2, "2147483647"},
+      {-2147483648LL, 3, "-2147483648"},
       {std::numeric_limits<std::int64_t>::min(), 3, "-9223372036854775808"},
   };
   for (const Row& row : rows) {
@@ -217,7 +225,8 @@ TEST(RenderDifferential, ReferenceAgreesWithCLibraryOnNonTies) {
   std::mt19937_64 random(3);
   int compared = 0;
   for (int i = 0; i < 20000; ++i) {
-    const double value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80));
+    const double value =
+        std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80));
     const reference::DecimalExpansion d = reference::expand(value);
     const std::string dropped = d.fraction.size() > 6 ? d.fraction.substr(6) : "";
     if (!dropped.empty() && dropped[0] == '5' &&

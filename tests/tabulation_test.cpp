@@ -176,8 +176,8 @@ TEST(Tabulation, FractionalSpanStopsAtTheLastWholeDegree) {
 
 // Spans below the limits give no rows, but the blank line before each main division stays.
 TEST(Tabulation, SmallAndNegativeSpansPerDivision) {
-  const char* prefixes[4] = {"Pre-cam:", "1st cam division:", "2nd cam division:",
-                             "3rd cam division:"};
+  const char* prefixes[4] = {
+      "Pre-cam:", "1st cam division:", "2nd cam division:", "3rd cam division:"};
   const int example_rows[4] = {31, 35, 30, 45};
   struct Span {
     const char* text;
