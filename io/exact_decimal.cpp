@@ -8,7 +8,7 @@ namespace {
 
 // Unsigned integer of fixed capacity in 32-bit limbs, least significant first. 40 limbs hold
 // 1280 bits: the largest operand is 2 * m * 10^341 + 2^1074 (below 2^1190), met when a
-// subnormal is scaled to 18 significant digits.
+// subnormal is scaled to 18 significant digits. Copyable: a plain array and a size.
 class BigUnsigned {
  public:
   explicit BigUnsigned(std::uint64_t v) {
@@ -77,6 +77,7 @@ class BigUnsigned {
 
   // floor(this / 2^bits)
   void shift_right(int bits) {
+    if (bits <= 0) return;
     const int words = bits / 32;
     const int rest = bits % 32;
     if (words >= size_) {
@@ -107,6 +108,21 @@ class BigUnsigned {
     }
     size_ = n;
     if (carry != 0) push(static_cast<std::uint32_t>(carry));
+  }
+
+  int bit_length() const {
+    if (size_ == 0) return 0;
+    return 32 * (size_ - 1) + (32 - __builtin_clz(limbs_[size_ - 1]));
+  }
+
+  // The 128 bits below and including the highest set bit (the value must have at least 128).
+  void top128(std::uint64_t& hi, std::uint64_t& lo) const {
+    assert(bit_length() >= 128);
+    BigUnsigned copy = *this;
+    copy.shift_right(bit_length() - 128);
+    const exact_u128 v = copy.to_u128();
+    hi = static_cast<std::uint64_t>(v >> 64);
+    lo = static_cast<std::uint64_t>(v);
   }
 
   exact_u128 to_u128() const {
@@ -153,19 +169,69 @@ exact_u128 exact_round_scaled(std::uint64_t m, int e, int k) {
 }
 
 char* exact_integer_digits_backward(char* end, std::uint64_t m, int e) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   BigUnsigned value(m);
   value.shift_left(e);
   char* p = end;
   do {
     std::uint32_t chunk = value.divide(1000000000u);
     const bool last = value.is_zero();
-    for (int i = 0; i < 9 && (!last || chunk != 0); ++i) {
+    if (!last) {  // an inner chunk has all nine digits, leading zeros included
+      for (int i = 0; i < 4; ++i, chunk /= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (chunk % 100), 2);
+      }
+      *--p = static_cast<char>('0' + chunk);
+      continue;
+    }
+    do {
       *--p = static_cast<char>('0' + chunk % 10);
       chunk /= 10;
-    }
+    } while (chunk != 0);
   } while (!value.is_zero());
-  if (p == end) *--p = '0';
   return p;
+}
+
+namespace {
+
+struct Pow10Table {
+  Pow10Significand entries[kMaxPow10 - kMinPow10 + 1];
+
+  Pow10Table() {
+    // Non-negative powers: the exact 10^k, truncated to its top 128 bits.
+    BigUnsigned power(1);
+    for (int k = 0; k <= kMaxPow10; ++k) {
+      Pow10Significand& entry = entries[k - kMinPow10];
+      BigUnsigned widened = power;
+      const int shift = widened.bit_length() < 128 ? 128 - widened.bit_length() : 0;
+      widened.shift_left(shift);
+      widened.top128(entry.hi, entry.lo);
+      entry.binary_exponent = widened.bit_length() - 128 - shift;
+      power.multiply(10);
+    }
+    // Negative powers: floor(2^N / 10^j), taken as successive floors by ten, truncated again;
+    // a floor of a floor is the floor of the quotient, so the significand stays truncated.
+    constexpr int kN = 1160;  // 10^308 < 2^1024: 2^1160 / 10^308 keeps more than 128 bits
+    BigUnsigned scaled(1);
+    scaled.shift_left(kN);
+    for (int j = 1; j <= -kMinPow10; ++j) {
+      scaled.divide(10);
+      Pow10Significand& entry = entries[-j - kMinPow10];
+      scaled.top128(entry.hi, entry.lo);
+      entry.binary_exponent = scaled.bit_length() - 128 - kN;
+    }
+  }
+};
+
+}  // namespace
+
+const Pow10Significand& pow10_significand(int k) {
+  assert(k >= kMinPow10 && k <= kMaxPow10);
+  static const Pow10Table table;
+  return table.entries[k - kMinPow10];
 }
 
 }  // namespace tarvek

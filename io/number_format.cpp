@@ -5,6 +5,16 @@
 
 #include "io/exact_decimal.hpp"
 
+// Three ways to the digits, fastest first:
+//   1. 128-bit exact: round(m * 2^e * 10^k) as (m * 10^k + 2^(s-1)) >> s, for the magnitudes of
+//      cam tables (about 1e-12 to 1e7 in %E, below 1.8e13 in %f).
+//   2. %E only: m times a 128-bit truncated power of ten; the result is exact unless the
+//      truncation error could reach a rounding boundary (or the value is a tie that only an exact
+//      power could show), which the fraction bits tell.
+//   3. Exact multi-word arithmetic (exact_decimal.cpp) for whatever is left.
+// Adding one half before truncating rounds an exact half upward in magnitude: ties go away from
+// zero, and the sign is written separately.
+
 namespace tarvek {
 namespace {
 
@@ -36,31 +46,85 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the decimal digits of v so that they end just before `end`; returns their start.
-char* digits_backward(char* end, std::uint64_t v) {
-  while (v >= 100) {
-    const std::uint64_t pair = v % 100;
-    v /= 100;
-    end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * pair, 2);
-  }
-  if (v >= 10) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * v, 2);
-  } else {
-    *--end = static_cast<char>('0' + v);
-  }
-  return end;
+// Powers of ten as doubles, 1e-20 to 1e22 (those from 1e0 on are exact).
+constexpr int kMinDecade = -20;
+constexpr int kMaxDecade = 22;
+constexpr double kDecades[kMaxDecade - kMinDecade + 1] = {
+    1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10,
+    1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,
+    1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+
+// Decimal digits of v (1 for zero).
+int digit_count(std::uint64_t v) {
+  // 1233 / 4096 ~ log10(2): an estimate from the bit length, corrected by one comparison.
+  // v | 1 has as many digits as v (powers of ten from 10 on are even) and gives zero one digit.
+  const std::uint64_t w = v | 1;
+  const int estimate = ((64 - __builtin_clzll(w)) * 1233) >> 12;
+  return estimate + (w >= kPow10[estimate] ? 1 : 0);
 }
 
-// As digits_backward for a 128-bit value.
+// Writes exactly n digits of v (leading zeros included) to [p, p + n), v < 10^n.
+void put_digits(char* p, std::uint64_t v, int n) {
+  char* end = p + n;
+  for (; n > 9; n -= 2) {  // 64-bit division only above nine digits
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  // Constant 32-bit divisions compile to a multiply and a shift.
+  std::uint32_t w = static_cast<std::uint32_t>(v);
+  for (; n >= 2; n -= 2) {
+    const std::uint32_t next = w / 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (w - next * 100), 2);
+    w = next;
+  }
+  if (n == 1) *--end = static_cast<char>('0' + w);
+}
+
+// Pairs of digits by fixed-point multiplication: y = v * ceil(2^F / 10^(n-2)) holds v / 10^(n-2)
+// with F fraction bits; the integer part is the first pair, and multiplying the fraction by 100
+// brings up the next. The rounding-up error, below v / 2^F, times 10^(n-2) stays below the one
+// unit that would change the last pair (1e8 * 0.29 / 2^48 * 1e6 < 0.11; 1e6 / 2^40 * 1e4 < 0.01).
+template <int Pairs, int FractionBits>
+void put_pairs_from(char* p, std::uint64_t y) {
+  std::memcpy(p, kDigitPairs + 2 * (y >> FractionBits), 2);
+  if constexpr (Pairs > 1) {
+    constexpr std::uint64_t mask = (std::uint64_t{1} << FractionBits) - 1;
+    put_pairs_from<Pairs - 1, FractionBits>(p + 2, (y & mask) * 100);
+  }
+}
+
+template <int Pairs, int FractionBits, std::uint64_t Multiplier>
+void put_pairs(char* p, std::uint32_t v) {
+  put_pairs_from<Pairs, FractionBits>(p, std::uint64_t{v} * Multiplier);
+}
+
+// The digit counts tarvek prints take the multiplication writers: six decimals of %f, the
+// eight significant digits of %E.
+[[gnu::always_inline]] inline void put_decimals(char* p, std::uint64_t v, int n) {
+  if (n == 6) {
+    put_pairs<3, 40, 109951163>(p, static_cast<std::uint32_t>(v));  // ceil(2^40 / 10^4)
+  } else if (n == 8) {
+    put_pairs<4, 48, 281474977>(p, static_cast<std::uint32_t>(v));  // ceil(2^48 / 10^6)
+  } else {
+    put_digits(p, v, n);
+  }
+}
+
+// Writes the digits of a 128-bit value so that they end just before `end`; returns the start.
 char* digits_backward(char* end, u128 v) {
-  if (v <= ~std::uint64_t{0}) return digits_backward(end, static_cast<std::uint64_t>(v));
-  const u128 base = kPow10[19];
-  char* const low_end = end;
-  char* begin = digits_backward(end, static_cast<std::uint64_t>(v % base));
-  while (low_end - begin < 19) *--begin = '0';  // the low part is always 19 digits wide
-  return digits_backward(begin, v / base);
+  const std::uint64_t base = kPow10[19];
+  while (v > ~std::uint64_t{0}) {
+    end -= 19;
+    put_digits(end, static_cast<std::uint64_t>(v % base), 19);
+    v /= base;
+  }
+  const int n = digit_count(static_cast<std::uint64_t>(v));
+  end -= n;
+  put_digits(end, static_cast<std::uint64_t>(v), n);
+  return end;
 }
 
 // A finite double as sign, integer significand and binary exponent: |value| = m * 2^e.
@@ -70,6 +134,16 @@ struct BinaryValue {
   int e;
 };
 
+std::uint64_t bits_of(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+bool is_non_finite(std::uint64_t bits) {
+  return ((bits >> 52) & 0x7FF) == 0x7FF;
+}
+
 BinaryValue decompose(std::uint64_t bits) {
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -78,142 +152,192 @@ BinaryValue decompose(std::uint64_t bits) {
   return {negative, fraction | (std::uint64_t{1} << 52), biased - 1075};
 }
 
-std::uint64_t bits_of(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+// The flags of one conversion as locals: read once, since every store through the output
+// pointer could otherwise alias them and force a reload.
+struct Layout {
+  int width;
+  int precision;
+  bool plus;
+  bool point;  // the decimal point is written
 
-// Copies [begin, end) right-aligned into a field of spec.width characters at out.
-char* pad_into(char* out, const char* begin, const char* end, const NumberSpec& spec) {
-  const std::ptrdiff_t length = end - begin;
-  for (std::ptrdiff_t fill = spec.width - length; fill > 0; --fill) *out++ = ' ';
-  std::memcpy(out, begin, static_cast<std::size_t>(length));
-  return out + length;
-}
+  explicit Layout(const NumberSpec& spec)
+      : width(spec.width),
+        precision(spec.precision),
+        plus(spec.plus),
+        point(spec.precision > 0 || spec.alternate) {}
+};
 
-char* put_sign(char* p, bool negative, const NumberSpec& spec) {
-  if (negative) {
-    *p++ = '-';
-  } else if (spec.plus) {
-    *p++ = '+';
+// Blanks that right-align `length` characters in the field; returns the position after them.
+// Short runs are one fixed 16-byte store, which the text written next partly overwrites.
+char* pad(char* out, std::ptrdiff_t length, int width) {
+  const std::ptrdiff_t blanks = width - length;
+  if (blanks <= 0) return out;
+  if (blanks <= 16) {
+    std::memcpy(out, "                ", 16);
+  } else {
+    std::memset(out, ' ', static_cast<std::size_t>(blanks));
   }
-  return p;
+  return out + blanks;
+}
+
+char* put_sign(char* p, bool negative, bool plus) {
+  *p = negative ? '-' : '+';  // stored either way, kept only when a sign is due
+  return p + (negative || plus);
 }
 
 // The word for an infinity or NaN, chosen by bit pattern (see the header).
-char* format_non_finite(char* out, std::uint64_t bits, bool upper, const NumberSpec& spec) {
+[[gnu::noinline]] char* format_non_finite(char* out, std::uint64_t bits, bool upper,
+                                          const Layout& layout) {
   const bool negative = (bits >> 63) != 0;
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const std::uint64_t quiet_bit = std::uint64_t{1} << 51;
-  const char* word = "inf";
+  const char* word = upper ? "INF" : "inf";
   if (fraction != 0) {
     if ((fraction & quiet_bit) == 0) {
-      word = "nan(snan)";
+      word = upper ? "NAN(SNAN)" : "nan(snan)";
     } else if (negative && fraction == quiet_bit) {
-      word = "nan(ind)";
+      word = upper ? "NAN(IND)" : "nan(ind)";
     } else {
-      word = "nan";
+      word = upper ? "NAN" : "nan";
     }
   }
-  char text[16];
-  char* p = put_sign(text, negative, spec);
-  for (const char* w = word; *w != '\0'; ++w) {
-    const char c = *w;
-    *p++ = (upper && c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return pad_into(out, text, p, spec);
+  const std::size_t length = std::strlen(word);
+  char* p = pad(out, static_cast<std::ptrdiff_t>(length) + (negative || layout.plus), layout.width);
+  p = put_sign(p, negative, layout.plus);
+  std::memcpy(p, word, length);
+  return p + length;
 }
 
-bool is_non_finite(std::uint64_t bits) {
-  return ((bits >> 52) & 0x7FF) == 0x7FF;
-}
-
-// Rounds m * 2^e * 10^k to an integer, ties away from zero, where this is possible in 128-bit
-// arithmetic; returns false when the slow exact path must decide.
-bool round_scaled_fast(std::uint64_t m, int e, int k, u128& q) {
-  if (k >= 0) {
-    if (k > 19) return false;
-    const u128 n = static_cast<u128>(m) * kPow10[k];  // < 2^117
-    if (e >= 0) {
-      if (e >= 64 || (e > 0 && (n >> (128 - e)) != 0)) return false;
-      q = n << e;
-      return true;
-    }
-    const int s = -e;
-    if (s >= 128) {
-      q = 0;  // n < 2^117 <= half of 2^s: rounds to zero
-      return true;
-    }
-    q = n >> s;
-    const u128 remainder = n - (q << s);
-    const u128 half = static_cast<u128>(1) << (s - 1);
-    if (remainder >= half) ++q;  // a remainder of exactly half is a tie: away from zero
+// Way 1: round(m * 2^e * 10^k) exactly in 128 bits, for 0 <= k <= 19 and e < 0.
+bool round_fast(std::uint64_t m, int e, int k, u128& q) {
+  if (k < 0 || k > 19 || e >= 0) return false;
+  const u128 n = static_cast<u128>(m) * kPow10[k];  // below 2^117
+  const int s = -e;
+  if (s >= 128) {
+    q = 0;  // n < 2^117 is less than half of 2^s
     return true;
   }
-  const int j = -k;
-  if (j > 19) return false;
-  u128 numerator = m;
-  u128 denominator = kPow10[j];
-  if (e >= 0) {
-    if (e > 74) return false;
-    numerator <<= e;
-  } else {
-    if (-e > 63) return false;
-    denominator <<= -e;
-  }
-  q = numerator / denominator;
-  const u128 remainder = numerator - q * denominator;
-  if (remainder >= denominator - remainder) ++q;  // 2r >= d without overflow
+  // floor((n + 2^(s-1)) / 2^s) taken as floor((floor(n / 2^(s-1)) + 1) / 2): the same value,
+  // one variable shift fewer.
+  q = ((n >> (s - 1)) + 1) >> 1;
   return true;
 }
 
-u128 round_scaled(std::uint64_t m, int e, int k) {
-  u128 q;
-  if (round_scaled_fast(m, e, k, q)) return q;
+// Way 2: round(m * 2^e * 10^k) through the truncated power of ten. The product P = m * T is
+// short of the true m * 10^k * 2^-b by less than m < 2^53 units, so after adding the half, the
+// truncation is correct unless the fraction bits from 53 up are all ones.
+bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
+  if (k < kMinPow10 || k > kMaxPow10) return false;
+  const Pow10Significand& t = pow10_significand(k);
+  const int f = -(e + t.binary_exponent);  // fraction bits of P
+  if (f < 64 || f > 190) return false;
+  // P = m * (hi:lo) in three words.
+  const u128 low = static_cast<u128>(m) * t.lo;
+  const u128 high = static_cast<u128>(m) * t.hi;
+  const u128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
+  std::uint64_t w[3] = {
+      static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(middle),
+      static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64)};
+  // Add 2^(f-1); f - 1 >= 63, so the carry can only run upward from word (f-1)/64.
+  const int half_word = (f - 1) / 64;
+  const std::uint64_t half_bit = std::uint64_t{1} << ((f - 1) % 64);
+  w[half_word] += half_bit;
+  if (w[half_word] < half_bit) {
+    for (int i = half_word + 1; i < 3 && ++w[i] == 0; ++i) {
+    }
+  }
+  // The integer part, which must fit 64 bits.
+  const int word = f / 64, shift = f % 64;
+  const std::uint64_t upper = word + 1 < 3 ? w[word + 1] : 0;
+  if ((shift == 0 ? upper : upper >> shift) != 0) return false;
+  q = shift == 0 ? w[word] : (w[word] >> shift) | (upper << (64 - shift));
+  const bool exact_power = k >= 0 && k <= 55;
+  if (exact_power) return true;
+  // Fraction bits [53, f): all ones means the truncation error could carry into q.
+  for (int bit = 53; bit < f;) {
+    const int index = bit / 64, from = bit % 64;
+    const int to = (index + 1) * 64 < f ? 64 : f - index * 64;
+    const std::uint64_t below_to = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+    const std::uint64_t mask = below_to & ~((std::uint64_t{1} << from) - 1);
+    if ((w[index] & mask) != mask) return true;
+    bit = (index + 1) * 64;
+  }
+  return false;
+}
+
+// Ways 2 and 3, out of line: the hot path stays small.
+[[gnu::noinline]] u128 round_slow(std::uint64_t m, int e, int k) {
+  std::uint64_t q;
+  if (round_by_table(m, e, k, q)) return q;
   return exact_round_scaled(m, e, k);
+}
+
+// %f of a value whose rounded digits do not fit 64 bits (beyond about 1.8e13).
+[[gnu::noinline]] char* format_long_fixed(char* out, const BinaryValue& v, const Layout& layout) {
+  const int precision = layout.precision;
+  char digits[kMaxNumberChars];
+  char* const digits_end = digits + sizeof digits;
+  char* first;
+  if (v.e <= 10) {
+    u128 q;
+    if (!round_fast(v.m, v.e, precision, q)) {
+      q = (static_cast<u128>(v.m) * kPow10[precision]) << v.e;  // an integer below 2^127
+    }
+    first = digits_backward(digits_end, q);
+  } else {
+    // An integer beyond 2^63: its exact digits, then zero decimals.
+    std::memset(digits_end - precision, '0', static_cast<std::size_t>(precision));
+    first = exact_integer_digits_backward(digits_end - precision, v.m, v.e);
+  }
+  while (digits_end - first < precision + 1) *--first = '0';
+  const std::ptrdiff_t integer_digits = digits_end - first - precision;
+  char* p = pad(out, (v.negative || layout.plus) + integer_digits + layout.point + precision,
+                layout.width);
+  p = put_sign(p, v.negative, layout.plus);
+  std::memcpy(p, first, static_cast<std::size_t>(integer_digits));
+  p += integer_digits;
+  if (layout.point) *p++ = '.';
+  std::memcpy(p, digits_end - precision, static_cast<std::size_t>(precision));
+  return p + precision;
 }
 
 }  // namespace
 
 char* format_fixed(char* out, double value, const NumberSpec& spec) {
   assert(spec.precision >= 0 && spec.precision <= kMaxPrecision);
+  const Layout layout(spec);
   const std::uint64_t bits = bits_of(value);
-  if (is_non_finite(bits)) return format_non_finite(out, bits, false, spec);
+  if (is_non_finite(bits)) return format_non_finite(out, bits, false, layout);
   const BinaryValue v = decompose(bits);
-  const int precision = spec.precision;
+  const int precision = layout.precision;
 
-  // Digits of round(|value| * 10^precision), at least precision + 1 of them.
-  char digits[kMaxNumberChars];
-  char* const digits_end = digits + sizeof digits;
-  char* first;
-  if (v.e >= 0 && (v.e > 63 || v.m > (~std::uint64_t{0} >> v.e))) {
-    // An integer beyond 64 bits: exact integer digits, then zero decimals.
-    char* const integer_end = digits_end - precision;
-    first = exact_integer_digits_backward(integer_end, v.m, v.e);
-    std::memset(integer_end, '0', static_cast<std::size_t>(precision));
-  } else {
-    first = digits_backward(digits_end, round_scaled(v.m, v.e, precision));
-    while (digits_end - first < precision + 1) *--first = '0';
-  }
+  u128 q = 0;
+  if (v.m != 0 && !round_fast(v.m, v.e, precision, q)) return format_long_fixed(out, v, layout);
+  if (q > ~std::uint64_t{0}) return format_long_fixed(out, v, layout);
 
-  char text[kMaxNumberChars + 2];
-  char* p = put_sign(text, v.negative, spec);
-  const std::size_t integer_digits = static_cast<std::size_t>(digits_end - first - precision);
-  std::memcpy(p, first, integer_digits);
+  // The integer and the decimals from one 64-bit number.
+  const std::uint64_t q64 = static_cast<std::uint64_t>(q);
+  const std::uint64_t scale = kPow10[precision];
+  const std::uint64_t integer = precision == 6 ? q64 / 1000000 : q64 / scale;
+  const std::uint64_t decimals = q64 - integer * scale;
+  const int integer_digits = digit_count(integer);
+  char* p = pad(out, (v.negative || layout.plus) + integer_digits + layout.point + precision,
+                layout.width);
+  p = put_sign(p, v.negative, layout.plus);
+  put_digits(p, integer, integer_digits);
   p += integer_digits;
-  if (precision > 0 || spec.alternate) *p++ = '.';
-  std::memcpy(p, digits_end - precision, static_cast<std::size_t>(precision));
-  p += precision;
-  return pad_into(out, text, p, spec);
+  if (layout.point) *p++ = '.';
+  put_decimals(p, decimals, precision);
+  return p + precision;
 }
 
 char* format_scientific(char* out, double value, const NumberSpec& spec) {
   assert(spec.precision >= 0 && spec.precision <= kMaxPrecision);
+  const Layout layout(spec);
   const std::uint64_t bits = bits_of(value);
-  if (is_non_finite(bits)) return format_non_finite(out, bits, true, spec);
+  if (is_non_finite(bits)) return format_non_finite(out, bits, true, layout);
   const BinaryValue v = decompose(bits);
-  const int precision = spec.precision;
+  const int precision = layout.precision;
   const std::uint64_t lowest = kPow10[precision];  // the significand has precision + 1 digits
   const std::uint64_t limit = lowest * 10;
 
@@ -223,8 +347,18 @@ char* format_scientific(char* out, double value, const NumberSpec& spec) {
     // floor(log2 |value|), then floor(log10 |value|) or one less: 1292913986 / 2^32 ~ log10(2).
     const int log2_value = v.e + 63 - __builtin_clzll(v.m);
     exponent = static_cast<int>((std::int64_t{log2_value} * 1292913986) >> 32);
+    // Within the table of doubles one comparison settles the estimate; a double next to a power
+    // of ten may still be misjudged, and the loop below corrects that.
+    if (exponent >= kMinDecade && exponent < kMaxDecade) {
+      double magnitude;
+      const std::uint64_t magnitude_bits = bits & ~(std::uint64_t{1} << 63);
+      std::memcpy(&magnitude, &magnitude_bits, sizeof magnitude);
+      if (magnitude >= kDecades[exponent + 1 - kMinDecade]) ++exponent;
+    }
     for (;;) {
-      const u128 scaled = round_scaled(v.m, v.e, precision - exponent);
+      const int k = precision - exponent;
+      u128 scaled;
+      if (!round_fast(v.m, v.e, k, scaled)) scaled = round_slow(v.m, v.e, k);
       if (scaled >= limit) {
         ++exponent;  // one digit too many, or the rounding carried into a new digit
       } else if (scaled < lowest) {
@@ -236,40 +370,39 @@ char* format_scientific(char* out, double value, const NumberSpec& spec) {
     }
   }
 
-  char text[48];
-  char* p = put_sign(text, v.negative, spec);
-  char significand[24];
-  char* const significand_end = significand + sizeof significand;
-  char* first = digits_backward(significand_end, q);
-  while (significand_end - first < precision + 1) *--first = '0';  // zero: all digits 0
-  *p++ = *first++;
-  if (precision > 0 || spec.alternate) *p++ = '.';
-  std::memcpy(p, first, static_cast<std::size_t>(significand_end - first));
-  p += significand_end - first;
+  const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+  const int exponent_digits = magnitude >= 100 ? 3 : 2;
+  char* p =
+      pad(out, (v.negative || layout.plus) + 1 + layout.point + precision + 2 + exponent_digits,
+          layout.width);
+  p = put_sign(p, v.negative, layout.plus);
+  if (layout.point) {
+    // All digits one place to the right, then the first moved in front of the point.
+    put_decimals(p + 1, q, precision + 1);
+    p[0] = p[1];
+    p[1] = '.';
+    p += precision + 2;
+  } else {
+    put_digits(p, q, 1);
+    p += 1;
+  }
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
-  const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-  if (magnitude < 10) *p++ = '0';
-  char exponent_digits[4];
-  const char* e_first = digits_backward(exponent_digits + 4, std::uint64_t{magnitude});
-  std::memcpy(p, e_first, static_cast<std::size_t>(exponent_digits + 4 - e_first));
-  p += exponent_digits + 4 - e_first;
-  return pad_into(out, text, p, spec);
+  if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
+  std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
+  return p + 2;
 }
 
 char* format_integer(char* out, std::int64_t value, const NumberSpec& spec) {
-  char text[24];
-  char* const end = text + sizeof text;
   // Magnitude in unsigned arithmetic, so that the most negative value has one too.
+  const bool negative = value < 0;
   const std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char* begin = digits_backward(end, magnitude);
-  if (value < 0) {
-    *--begin = '-';
-  } else if (spec.plus) {
-    *--begin = '+';
-  }
-  return pad_into(out, begin, end, spec);
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const int n = digit_count(magnitude);
+  char* p = pad(out, (negative || spec.plus) + n, spec.width);
+  p = put_sign(p, negative, spec.plus);
+  put_digits(p, magnitude, n);
+  return p + n;
 }
 
 }  // namespace tarvek

@@ -21,6 +21,7 @@
 // Words are right-aligned in the field width like numbers.
 //
 // No function here allocates; each writes into a caller's buffer and returns the end pointer.
+// The buffer must hold kMaxNumberChars plus the field width: padding is stored in whole blocks.
 #pragma once
 
 #include <cstddef>

@@ -25,7 +25,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 class Faults : public ::testing::Test {
@@ -80,8 +81,9 @@ TEST_F(Faults, UnusualBytesInTheParameterFile) {
   const Row rows[] = {
       {"a NUL hides the rest of line 1", std::string("GER\0MAN\n", 8) + kExample + "\n", 0,
        english_end},
-      {"a NUL ends the parameter line", "ENGLISH\n" + std::string("30 35 30 45\0 0.3 9 0.9 18\n", 26),
-       2, "...f0.txt holds only 4 of 8 parameters - Stop!"},
+      {"a NUL ends the parameter line",
+       "ENGLISH\n" + std::string("30 35 30 45\0 0.3 9 0.9 18\n", 26), 2,
+       "...f0.txt holds only 4 of 8 parameters - Stop!"},
       {"non-ASCII bytes in both lines", "\xC4\xD6 GERMAN \xDF\xFF\n" + kExample + " \xE4\xF6\n", 0,
        german_end},
       {"a UTF-8 byte-order mark before GERMAN", "\xEF\xBB\xBFGERMAN\n" + kExample + "\n", 0,
@@ -114,10 +116,10 @@ TEST_F(Faults, SpecialNumbersAreEchoedByBitPattern) {
   ASSERT_GE(console.size(), 13u);
   const std::vector<std::string> echo(console.begin() + 5, console.begin() + 13);
   const std::vector<std::string> expected = {
-      "pre-cam range PHI0=inf",       "1st cam division PHI1=-0.000000",
+      "pre-cam range PHI0=inf",         "1st cam division PHI1=-0.000000",
       "2nd cam division PHI2=0.125000", "3rd cam division PHI3=inf",
-      "pre-cam height H0=nan",         "main-cam height H=-nan(ind)",
-      "velocity v0E=0.900000",         "base circle radius RG=-inf"};
+      "pre-cam height H0=nan",          "main-cam height H=-nan(ind)",
+      "velocity v0E=0.900000",          "base circle radius RG=-inf"};
   EXPECT_EQ(echo, expected);
   // No division has a whole-degree step: only the header lines are written.
   EXPECT_EQ(box.read("f1.txt"), "phi  displacement    velocity/omega  acc./omega**2\n");

@@ -1,0 +1,38 @@
+// Formats `count` values of one set with one method, for instruction counts under callgrind:
+//   format_probe {tarvek|snprintf} {fixed|scientific} {cam|all} count
+// The per-number cost is the difference between two counts divided by their difference.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "io/number_format.hpp"
+#include "value_sets.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: format_probe {tarvek|snprintf} {fixed|scientific} {cam|all} N\n");
+    return 2;
+  }
+  const bool ours = std::strcmp(argv[1], "tarvek") == 0;
+  const bool fixed = std::strcmp(argv[2], "fixed") == 0;
+  const std::vector<double> values = std::strcmp(argv[3], "cam") == 0
+                                         ? tarvek::bench::cam_values()
+                                         : tarvek::bench::every_magnitude();
+  const long count = std::atol(argv[4]);
+  const tarvek::NumberSpec f{'f', 0, 6, false, false}, e{'E', 15, 7, true, true};
+  char buffer[512];
+  unsigned long checksum = 0;
+  for (long i = 0; i < count; ++i) {
+    const double v = values[static_cast<std::size_t>(i) & (values.size() - 1)];
+    if (ours) {
+      fixed ? tarvek::format_fixed(buffer, v, f) : tarvek::format_scientific(buffer, v, e);
+    } else if (fixed) {
+      std::snprintf(buffer, sizeof buffer, "%lf", v);
+    } else {
+      std::snprintf(buffer, sizeof buffer, "%+#15.7lE", v);
+    }
+    checksum += static_cast<unsigned char>(buffer[3]);
+  }
+  std::printf("%lu\n", checksum);
+  return 0;
+}
