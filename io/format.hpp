@@ -1,13 +1,15 @@
 // printf-style output of tarvek's message texts through the exact number renderers.
 //
 // The texts keep their printf conversions ("phi=%3d", "rho=%lf", "%+#15.7lE"), so each message
-// stands in the message table exactly as it is printed; print() interprets %d, %f, %E (with the
-// flags '+' and '#', a width, a precision and the length modifier 'l') and "%%".
+// stands in the message table exactly as it is printed. A text is compiled once into literal runs
+// and conversions (%d, %f, %E with the flags '+' and '#', a width, a precision, the length
+// modifier 'l', and "%%"); printing a compiled text is then straight copying and rendering.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 
+#include "io/number_format.hpp"
 #include "io/output_stream.hpp"
 
 namespace tarvek {
@@ -26,7 +28,32 @@ struct FormatArg {
   };
 };
 
-// Writes `format` with its conversions filled from `args`, in order, and ends one message.
+class CompiledFormat {
+ public:
+  static constexpr int kMaxConversions = 8;
+  static constexpr int kMaxLiteral = 240;
+
+  explicit CompiledFormat(const char* format);
+
+  // Writes the text with its conversions filled from `args`, in order, and ends one message.
+  void print(OutputStream& out, std::initializer_list<FormatArg> args) const;
+
+ private:
+  struct Conversion {
+    NumberSpec spec;
+    int literal_end;  // the literal text before this conversion ends here in literal_
+  };
+
+  // All literal text, runs one after another; 16 bytes of slack so that runs are copied in whole
+  // 16-byte blocks.
+  char literal_[kMaxLiteral + 16] = {};
+  int literal_length_ = 0;
+  Conversion conversions_[kMaxConversions] = {};
+  int conversion_count_ = 0;
+  std::size_t max_length_ = 0;  // the most one print can write
+};
+
+// Compiles and prints `format` in one go: for texts printed once per run.
 void print(OutputStream& out, const char* format, std::initializer_list<FormatArg> args = {});
 
 }  // namespace tarvek

@@ -398,9 +398,26 @@ char* format_integer(char* out, std::int64_t value, const NumberSpec& spec) {
   const bool negative = value < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const bool sign = negative || spec.plus;
+  if (magnitude < 1000) {
+    // Angles and local steps: one to three digits, written without a loop.
+    const std::uint32_t m = static_cast<std::uint32_t>(magnitude);
+    const int n = m < 10 ? 1 : (m < 100 ? 2 : 3);
+    char* p = put_sign(pad(out, sign + n, spec.width), negative, spec.plus);
+    if (n == 3) {
+      *p++ = static_cast<char>('0' + m / 100);
+      std::memcpy(p, kDigitPairs + 2 * (m % 100), 2);
+      return p + 2;
+    }
+    if (n == 2) {
+      std::memcpy(p, kDigitPairs + 2 * m, 2);
+      return p + 2;
+    }
+    *p = static_cast<char>('0' + m);
+    return p + 1;
+  }
   const int n = digit_count(magnitude);
-  char* p = pad(out, (negative || spec.plus) + n, spec.width);
-  p = put_sign(p, negative, spec.plus);
+  char* p = put_sign(pad(out, sign + n, spec.width), negative, spec.plus);
   put_digits(p, magnitude, n);
   return p + n;
 }

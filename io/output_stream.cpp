@@ -11,7 +11,7 @@ OutputStream::~OutputStream() {
 }
 
 void OutputStream::open_buffer() {
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kCapacity);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);  // no zeroing
   used_ = 0;
   drained_ = 0;
   failed_ = false;
