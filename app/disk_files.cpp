@@ -31,6 +31,14 @@ bool DiskFiles::open_for_writing(const char* name, OutputStream& stream) {
   return true;
 }
 
+bool DiskFiles::replace(const char* from, const char* name) {
+  return std::rename(from, name) == 0;  // atomic within one directory
+}
+
+void DiskFiles::remove(const char* name) {
+  std::remove(name);
+}
+
 void hold_standard_descriptors() {
 #ifdef TARVEK_POSIX
   for (int fd = 0; fd <= 2; ++fd) {

@@ -11,6 +11,8 @@ class DiskFiles final : public RunFiles {
  public:
   bool open_for_reading(const char* name, InputStream& stream) override;
   bool open_for_writing(const char* name, OutputStream& stream) override;
+  bool replace(const char* from, const char* name) override;
+  void remove(const char* name) override;
 };
 
 // Makes sure that descriptors 0, 1 and 2 are taken before any file is opened. Were standard

@@ -33,6 +33,16 @@ class MemoryFiles final : public RunFiles {
     stream.attach_memory(&content);
     return true;
   }
+
+  bool replace(const char* from, const char* name) override {
+    const auto found = files.find(from);
+    if (found == files.end() || unwritable.count(name) != 0) return false;
+    files[name] = std::move(found->second);
+    files.erase(from);
+    return true;
+  }
+
+  void remove(const char* name) override { files.erase(name); }
 };
 
 }  // namespace tarvek

@@ -16,6 +16,10 @@ class RunFiles {
   virtual bool open_for_reading(const char* name, InputStream& stream) = 0;
   // Creates or empties `name` for writing; false if it cannot be created.
   virtual bool open_for_writing(const char* name, OutputStream& stream) = 0;
+  // Puts the finished file `from` in the place of `name` in one step; false if that fails.
+  virtual bool replace(const char* from, const char* name) = 0;
+  // Removes `name`, if it exists.
+  virtual void remove(const char* name) = 0;
 };
 
 // The language test: GERMAN anywhere selects German, then ENGLISH anywhere selects English;

@@ -15,6 +15,12 @@ std::int32_t step_count(double span_degrees) {
   return static_cast<std::int32_t>(span_degrees);
 }
 
+std::int64_t division_rows(DivisionKind kind, double span_degrees) {
+  const std::int64_t count = step_count(span_degrees);
+  const std::int64_t first = kind == DivisionKind::PreCam ? 0 : 1;
+  return count >= first ? count - first + 1 : 0;
+}
+
 namespace {
 
 // Steps one division: local steps first..count at global angles offset + i. Returns the lift of

@@ -13,6 +13,10 @@ namespace tarvek {
 // processor's own conversion returns, and so no steps.
 std::int32_t step_count(double span_degrees);
 
+// How many rows a division with this span tabulates: the pre-cam has its steps 0..count, a main
+// division its steps 1..count.
+std::int64_t division_rows(DivisionKind kind, double span_degrees);
+
 // Steps the pre-cam and the three main divisions, hands every sample to write_step and returns
 // the coefficients for the curvature report.
 LiftCoefficients tabulate_lift(RunContext& run);

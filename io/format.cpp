@@ -1,6 +1,7 @@
 #include "io/format.hpp"
 
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 
 namespace tarvek {
@@ -30,7 +31,8 @@ NumberSpec parse_conversion(const char*& cursor) {
   while (*cursor == 'l') ++cursor;
   spec.conversion = *cursor++;
   if (spec.precision < 0) spec.precision = 6;
-  assert(spec.conversion == 'd' || spec.conversion == 'f' || spec.conversion == 'E');
+  assert(spec.conversion == 'd' || spec.conversion == 'f' || spec.conversion == 'E' ||
+         spec.conversion == 's');
   assert(spec.precision <= kMaxPrecision);
   assert(spec.width <= 64);
   return spec;
@@ -42,28 +44,60 @@ char* copy_blocks(char* to, const char* from, int n) {
   return to + n;
 }
 
+// Renders one conversion; p has room for kMaxNumberChars (or kMaxTextArgument) plus the width.
+char* render(char* p, const NumberSpec& spec, const FormatArg& arg) {
+  switch (spec.conversion) {
+    case 'd':
+      assert(arg.kind == FormatArg::Kind::Integer);
+      return format_integer(p, arg.integer, spec);
+    case 'f':
+      assert(arg.kind == FormatArg::Kind::Real);
+      return format_fixed(p, arg.real, spec);
+    case 's': {
+      assert(arg.kind == FormatArg::Kind::Text);
+      std::size_t length = std::strlen(arg.text);
+      if (length > CompiledFormat::kMaxTextArgument) length = CompiledFormat::kMaxTextArgument;
+      std::memcpy(p, arg.text, length);
+      return p + length;
+    }
+    default:
+      assert(arg.kind == FormatArg::Kind::Real);
+      return format_scientific(p, arg.real, spec);
+  }
+}
+
+std::size_t room_for(const NumberSpec& spec) {
+  return (spec.conversion == 's' ? CompiledFormat::kMaxTextArgument : kMaxNumberChars) +
+         static_cast<std::size_t>(spec.width);
+}
+
+// A text too long for the compiled form is a fault in the message table, not in the input.
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
 }  // namespace
 
 CompiledFormat::CompiledFormat(const char* format) {
   for (const char* cursor = format; *cursor != '\0';) {
     if (*cursor != '%' || cursor[1] == '%') {
-      assert(literal_length_ < kMaxLiteral);
+      require(literal_length_ < kMaxLiteral);
       literal_[literal_length_++] = *cursor;
       cursor += *cursor == '%' ? 2 : 1;
       continue;
     }
     ++cursor;
-    assert(conversion_count_ < kMaxConversions);
+    require(conversion_count_ < kMaxConversions);
     Conversion& c = conversions_[conversion_count_++];
     c.spec = parse_conversion(cursor);
     c.literal_end = literal_length_;
-    max_length_ += kMaxNumberChars + static_cast<std::size_t>(c.spec.width);
+    max_length_ += room_for(c.spec);
   }
   max_length_ += static_cast<std::size_t>(literal_length_) + 16;
 }
 
 void CompiledFormat::print(OutputStream& out, std::initializer_list<FormatArg> args) const {
-  assert(static_cast<int>(args.size()) == conversion_count_);
+  require(static_cast<int>(args.size()) == conversion_count_);
   char* p = out.reserve(max_length_);
   int literal_begin = 0;
   const FormatArg* arg = args.begin();
@@ -71,20 +105,7 @@ void CompiledFormat::print(OutputStream& out, std::initializer_list<FormatArg> a
     const Conversion& c = conversions_[i];
     p = copy_blocks(p, literal_ + literal_begin, c.literal_end - literal_begin);
     literal_begin = c.literal_end;
-    switch (c.spec.conversion) {
-      case 'd':
-        assert(arg->is_integer);
-        p = format_integer(p, arg->integer, c.spec);
-        break;
-      case 'f':
-        assert(!arg->is_integer);
-        p = format_fixed(p, arg->real, c.spec);
-        break;
-      default:
-        assert(!arg->is_integer);
-        p = format_scientific(p, arg->real, c.spec);
-        break;
-    }
+    p = render(p, c.spec, *arg);
   }
   p = copy_blocks(p, literal_ + literal_begin, literal_length_ - literal_begin);
   out.commit(p);
@@ -92,7 +113,27 @@ void CompiledFormat::print(OutputStream& out, std::initializer_list<FormatArg> a
 }
 
 void print(OutputStream& out, const char* format, std::initializer_list<FormatArg> args) {
-  CompiledFormat(format).print(out, args);
+  // Interpreted as it goes: no limit on the length of the text.
+  const FormatArg* arg = args.begin();
+  const char* cursor = format;
+  while (*cursor != '\0') {
+    const char* percent = std::strchr(cursor, '%');
+    const std::size_t literal =
+        percent != nullptr ? static_cast<std::size_t>(percent - cursor) : std::strlen(cursor);
+    out.write(cursor, literal);
+    if (percent == nullptr) break;
+    cursor = percent + 1;
+    if (*cursor == '%') {
+      out.write("%", 1);
+      ++cursor;
+      continue;
+    }
+    const NumberSpec spec = parse_conversion(cursor);
+    require(arg != args.end());
+    out.commit(render(out.reserve(room_for(spec)), spec, *arg++));
+  }
+  assert(arg == args.end());
+  out.end_message();
 }
 
 }  // namespace tarvek

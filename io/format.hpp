@@ -3,7 +3,7 @@
 // The texts keep their printf conversions ("phi=%3d", "rho=%lf", "%+#15.7lE"), so each message
 // stands in the message table exactly as it is printed. A text is compiled once into literal runs
 // and conversions (%d, %f, %E with the flags '+' and '#', a width, a precision, the length
-// modifier 'l', and "%%"); printing a compiled text is then straight copying and rendering.
+// modifier 'l'; %s for a name; "%%"); printing a compiled text is then copying and rendering.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +14,26 @@
 
 namespace tarvek {
 
-// One argument of a conversion: an integer for %d, a double for %f and %E.
+// One argument of a conversion: an integer for %d, a double for %f and %E, a text for %s.
 struct FormatArg {
-  FormatArg(int v) : is_integer(true), integer(v) {}  // NOLINT(google-explicit-constructor)
-  FormatArg(std::int64_t v)
-      : is_integer(true), integer(v) {}                // NOLINT(google-explicit-constructor)
-  FormatArg(double v) : is_integer(false), real(v) {}  // NOLINT(google-explicit-constructor)
+  enum class Kind { Integer, Real, Text };
+  FormatArg(int v) : kind(Kind::Integer), integer(v) {}           // NOLINT(google-explicit-*)
+  FormatArg(std::int64_t v) : kind(Kind::Integer), integer(v) {}  // NOLINT(google-explicit-*)
+  FormatArg(double v) : kind(Kind::Real), real(v) {}              // NOLINT(google-explicit-*)
+  FormatArg(const char* v) : kind(Kind::Text), text(v) {}         // NOLINT(google-explicit-*)
 
-  bool is_integer;
+  Kind kind;
   union {
     std::int64_t integer;
     double real;
+    const char* text;
   };
 };
 
 class CompiledFormat {
  public:
   static constexpr int kMaxConversions = 8;
+  static constexpr std::size_t kMaxTextArgument = 256;
   static constexpr int kMaxLiteral = 240;
 
   explicit CompiledFormat(const char* format);

@@ -80,5 +80,62 @@ inline constexpr Text kRadiusTop = {
     "curvature radius of top of cam for flat-faced followers: rho=%lf\n",
     "Kruemmungsradius der Nockenspitze fuer Flachstoessel: rho=%lf\n"};
 
+// plovina, the plot program.
+inline constexpr const char* kPlovinaBanner =
+    "PLOVINA: plots and contour of a tarvek cam\n"
+    "PLOVINA: Diagramme und Kontur eines tarvek-Nockens\n"
+    "*************************************************************\n";
+inline constexpr Text kNotATableRow = {
+    "...f1.txt line %d is not a row of the motion table - Stop!\n",
+    "...f1.txt Zeile %d ist keine Zeile der Bewegungstabelle - Stop!\n"};
+inline constexpr Text kNotFinite = {
+    "...f1.txt line %d holds a value that is not finite - Stop!\n",
+    "...f1.txt Zeile %d enthaelt einen nicht endlichen Wert - Stop!\n"};
+inline constexpr Text kNoRows = {"...f1.txt holds no rows to plot - Stop!\n",
+                                 "...f1.txt enthaelt keine Zeilen zum Zeichnen - Stop!\n"};
+inline constexpr Text kTableDoesNotMatch = {
+    "...f1.txt does not match f0.txt: %d rows where f0.txt gives %d (run tarvek again) - Stop!\n",
+    "...f1.txt passt nicht zu f0.txt: %d Zeilen statt %d (tarvek erneut starten) - Stop!\n"};
+inline constexpr Text kCannotWrite = {"...cannot write %s - Stop!\n",
+                                      "...kann Datei %s nicht schreiben - Stop!\n"};
+inline constexpr Text kSmallestRadius = {
+    "smallest radius of curvature over the rise: rho=%lf at phi=%d\n",
+    "Kleinster Kruemmungsradius ueber den Anstieg: rho=%lf bei phi=%d\n"};
+inline constexpr Text kUndercut = {
+    "WARNING: the radius of curvature is at or below zero: the cam is undercut, a flat-faced "
+    "follower cannot follow it!\n",
+    "WARNUNG: der Kruemmungsradius ist null oder negativ: der Nocken ist unterschnitten, ein "
+    "Flachstoessel kann ihm nicht folgen!\n"};
+inline constexpr Text kFaceWidth = {"face width the flat-faced follower needs: %lf\n",
+                                    "noetige Tellerbreite des Flachstoessels: %lf\n"};
+inline constexpr Text kNoRoomForFall = {
+    "...the rise reaches past 180 degrees (phi=%d): no room for its mirrored fall, no cam drawn\n",
+    "...der Anstieg reicht ueber 180 Grad (phi=%d): kein Platz fuer den gespiegelten Abstieg, "
+    "kein Nocken gezeichnet\n"};
+inline constexpr Text kWritten = {"written: %s\n", "geschrieben: %s\n"};
+
+// Texts inside the pictures.
+inline constexpr Text kLiftTitle = {"Lift, velocity, acceleration and jerk over the cam angle",
+                                    "Hub, Geschwindigkeit, Beschleunigung und Ruck ueber dem "
+                                    "Nockenwinkel"};
+inline constexpr Text kLiftPanel = {"lift s", "Hub s"};
+inline constexpr Text kVelocityPanel = {"velocity v (lift per radian)",
+                                        "Geschwindigkeit v (Hub pro Radiant)"};
+inline constexpr Text kAccelerationPanel = {"acceleration a (lift per radian squared)",
+                                            "Beschleunigung a (Hub pro Radiant zum Quadrat)"};
+inline constexpr Text kJerkPanel = {"jerk da/dphi (lift per radian cubed)",
+                                    "Ruck da/dphi (Hub pro Radiant hoch drei)"};
+inline constexpr Text kAngleAxis = {"cam angle phi (degrees)", "Nockenwinkel phi (Grad)"};
+inline constexpr Text kDivisionName[4] = {{"pre-cam", "Vornocken"},
+                                          {"1st division", "1. Hauptnocken"},
+                                          {"2nd division", "2. Hauptnocken"},
+                                          {"3rd division", "3. Hauptnocken"}};
+inline constexpr Text kCamTitle = {"Cam contour for a flat-faced follower, to scale",
+                                   "Nockenkontur fuer Flachstoessel, massstaeblich"};
+inline constexpr Text kBaseCircle = {"base circle RG", "Grundkreis RG"};
+inline constexpr Text kTop = {"top", "Spitze"};
+inline constexpr Text kRise = {"rise", "Anstieg"};
+inline constexpr Text kFall = {"fall", "Abstieg"};
+
 }  // namespace text
 }  // namespace tarvek

@@ -70,6 +70,15 @@ void OutputStream::drain() {
   used_ = 0;
 }
 
+bool OutputStream::close() {
+  if (kind_ == Kind::Closed) return !failed_;
+  flush();
+  if (file_ != nullptr && owned_ && std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  kind_ = Kind::Closed;
+  return !failed_;
+}
+
 bool OutputStream::flush() {
   if (kind_ == Kind::Closed) return !failed_;
   drain();

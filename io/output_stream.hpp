@@ -45,6 +45,8 @@ class OutputStream {
 
   // Hands on everything buffered, through to the device; false if any write has failed.
   bool flush();
+  // Flushes and closes the file; false if any write, or the closing, has failed.
+  bool close();
   bool failed() const { return failed_; }
   // Bytes accepted so far (buffered ones included).
   std::size_t bytes_written() const { return drained_ + used_; }

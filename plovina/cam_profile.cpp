@@ -1,0 +1,101 @@
+#include "plovina/cam_profile.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cam/lift_law.hpp"
+#include "cam/tabulation.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+// The contour's angles are real angles, so that it closes after 360 degrees; the table's "per
+// radian" refers to the law's radian of PI = 3.1416, 2.3E-06 longer, far below any drawing or
+// milling tolerance.
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+ContourPoint contact_point(std::int64_t phi, double s, double v, double a, double RG) {
+  // Flat-faced follower: the contact point lies v off the follower axis, at RG + s along it.
+  const double t = static_cast<double>(phi) * kDegree;
+  ContourPoint point;
+  point.phi = phi;
+  point.x = (RG + s) * std::cos(t) - v * std::sin(t);
+  point.y = (RG + s) * std::sin(t) + v * std::cos(t);
+  point.s = s;
+  point.v = v;
+  point.rho = RG + s + a;
+  return point;
+}
+
+}  // namespace
+
+std::array<DivisionRows, 4> division_rows_of(const CamParameters& p) {
+  const double spans[4] = {p.PHI0, p.PHI1, p.PHI2, p.PHI3};
+  std::array<DivisionRows, 4> divisions;
+  std::int64_t first = 0;
+  for (int d = 0; d < 4; ++d) {
+    const DivisionKind kind = static_cast<DivisionKind>(d);
+    divisions[static_cast<std::size_t>(d)] = {kind, first, division_rows(kind, spans[d])};
+    first += divisions[static_cast<std::size_t>(d)].count;
+  }
+  return divisions;
+}
+
+Contour build_contour(const std::vector<MotionRow>& rows, double RG) {
+  Contour contour;
+  if (rows.empty()) return contour;
+  const std::int64_t first = rows.front().phi, top = rows.back().phi;
+  contour.top_phi = top;
+  if (top > kMaxRise || first < 0) return contour;
+
+  // Base circle up to the rise, the rise, the mirrored fall, the base circle to 360 degrees.
+  for (std::int64_t phi = 0; phi < first; ++phi) {
+    contour.points.push_back(contact_point(phi, 0, 0, 0, RG));
+  }
+  for (const MotionRow& row : rows) {
+    contour.points.push_back(contact_point(row.phi, row.s, row.v, row.a, RG));
+  }
+  for (auto row = rows.rbegin() + 1; row != rows.rend(); ++row) {
+    const std::int64_t phi = 2 * top - row->phi;
+    if (phi >= 360) continue;  // a rise of exactly 180 degrees ends where it began
+    contour.points.push_back(contact_point(phi, row->s, -row->v, row->a, RG));
+  }
+  const std::int64_t fall_end = 2 * top - first;
+  for (std::int64_t phi = fall_end + 1; phi < 360; ++phi) {
+    contour.points.push_back(contact_point(phi, 0, 0, 0, RG));
+  }
+  return contour;
+}
+
+CurvatureSummary summarise_curvature(const std::vector<MotionRow>& rows, double RG) {
+  CurvatureSummary summary;
+  if (rows.empty()) return summary;
+  summary.smallest_rho = RG + rows.front().s + rows.front().a;
+  summary.smallest_at = rows.front().phi;
+  double fastest = 0, slowest = 0;  // the base circle moves at zero
+  for (const MotionRow& row : rows) {
+    const double rho = RG + row.s + row.a;
+    if (rho < summary.smallest_rho) {
+      summary.smallest_rho = rho;
+      summary.smallest_at = row.phi;
+    }
+    // The fall mirrors the rise with the velocity reversed.
+    fastest = std::max({fastest, row.v, -row.v});
+    slowest = std::min({slowest, row.v, -row.v});
+  }
+  summary.face_width = fastest - slowest;
+  return summary;
+}
+
+std::vector<JerkPoint> jerk_between_rows(const std::vector<MotionRow>& rows) {
+  std::vector<JerkPoint> jerk;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const double step = to_radians(static_cast<double>(rows[i].phi - rows[i - 1].phi));
+    if (step <= 0) continue;
+    jerk.push_back({static_cast<double>(rows[i].phi + rows[i - 1].phi) / 2,
+                    (rows[i].a - rows[i - 1].a) / step});
+  }
+  return jerk;
+}
+
+}  // namespace tarvek::plovina

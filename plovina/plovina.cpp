@@ -1,0 +1,110 @@
+#include "plovina/plovina.hpp"
+
+#include <string>
+
+#include "io/format.hpp"
+#include "io/messages.hpp"
+#include "io/parameter_file.hpp"
+#include "plovina/cad.hpp"
+#include "plovina/cam_profile.hpp"
+#include "plovina/motion_table.hpp"
+#include "plovina/pictures.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+int finish(OutputStream& console, int status) {
+  return console.flush() ? status : kStatusStop;
+}
+
+// Writes one output under a temporary name beside it and puts it in place only when complete, so
+// that an earlier file survives any failure.
+template <typename Writer>
+bool write_replacing(RunFiles& files, const char* name, Writer write) {
+  const std::string temporary = std::string(name) + ".tmp";
+  OutputStream out;
+  if (!files.open_for_writing(temporary.c_str(), out)) return false;
+  write(out);
+  if (!out.close() || !files.replace(temporary.c_str(), name)) {
+    files.remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_plovina(RunFiles& files, OutputStream& console) {
+  print(console, text::kPlovinaBanner);
+  InputStream parameter_file;
+  if (!files.open_for_reading("f0.txt", parameter_file)) {
+    print(console, text::kCannotOpenF0);
+    return finish(console, kStatusStop);
+  }
+  LineBuffer line = {};
+  read_line(parameter_file, line);
+  const Language language = choose_language(line);
+  const ParameterRead read = read_parameters(parameter_file, line);
+  if (read.converted < 8) {
+    print(console, text::kTooFewParameters.in(language), {read.converted});
+    return finish(console, kStatusStop);
+  }
+  const CamParameters& p = read.parameters;
+
+  InputStream motion_file;
+  if (!files.open_for_reading("f1.txt", motion_file)) {
+    print(console, text::kCannotOpenF1.in(language));
+    return finish(console, kStatusStop);
+  }
+  const MotionTable table = read_motion_table(motion_file);
+  if (table.problem != MotionTable::Problem::None) {
+    const Text& message =
+        table.problem == MotionTable::Problem::NotFinite ? text::kNotFinite : text::kNotATableRow;
+    print(console, message.in(language), {table.line});
+    return finish(console, kStatusStop);
+  }
+  const std::array<DivisionRows, 4> divisions = division_rows_of(p);
+  const std::int64_t expected = divisions[3].first_row + divisions[3].count;
+  if (static_cast<std::int64_t>(table.rows.size()) != expected) {
+    print(console, text::kTableDoesNotMatch.in(language),
+          {static_cast<std::int64_t>(table.rows.size()), expected});
+    return finish(console, kStatusStop);
+  }
+  if (table.rows.empty()) {
+    print(console, text::kNoRows.in(language));
+    return finish(console, kStatusStop);
+  }
+
+  // The report.
+  const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
+  print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
+  if (summary.smallest_rho <= 0) print(console, text::kUndercut.in(language));
+  print(console, text::kFaceWidth.in(language), {summary.face_width});
+
+  // The files.
+  int status = kStatusSuccess;
+  const auto written = [&](const char* name, bool ok) {
+    print(console, (ok ? text::kWritten : text::kCannotWrite).in(language), {name});
+    if (!ok) status = kStatusStop;
+  };
+  written("lift.svg", write_replacing(files, "lift.svg", [&](OutputStream& out) {
+            write_lift_svg(out, table.rows, divisions, language);
+          }));
+  const Contour contour = build_contour(table.rows, p.RG);
+  if (contour.points.empty()) {
+    print(console, text::kNoRoomForFall.in(language), {contour.top_phi});
+    return finish(console, status);
+  }
+  written("cam.svg", write_replacing(files, "cam.svg", [&](OutputStream& out) {
+            write_cam_svg(out, contour, p.RG, language);
+          }));
+  written("contour.csv", write_replacing(files, "contour.csv", [&](OutputStream& out) {
+            write_contour_csv(out, contour);
+          }));
+  written("contour.dxf", write_replacing(files, "contour.dxf", [&](OutputStream& out) {
+            write_contour_dxf(out, contour);
+          }));
+  return finish(console, status);
+}
+
+}  // namespace tarvek::plovina

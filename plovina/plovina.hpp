@@ -1,0 +1,12 @@
+// The run of plovina: reads f0.txt and f1.txt where tarvek ran, reports the curvature and writes
+// lift.svg, cam.svg, contour.csv and contour.dxf, each replacing an earlier one only when complete.
+#pragma once
+
+#include "app/run.hpp"
+#include "io/output_stream.hpp"
+
+namespace tarvek::plovina {
+
+int run_plovina(RunFiles& files, OutputStream& console);
+
+}  // namespace tarvek::plovina
