@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr tarvek::NumberSpec kFixed{'f', 0, 6, false, false};
-constexpr tarvek::NumberSpec kScientific{'E', 15, 7, true, true};
+constexpr tarvek::NumberFormat kFixed{'f', 0, 6, false, false};
+constexpr tarvek::NumberFormat kScientific{'E', 15, 7, true, true};
 
 template <typename Format>
 void run(benchmark::State& state, const std::vector<double>& values, Format format) {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
                                          ? tarvek::bench::cam_values()
                                          : tarvek::bench::every_magnitude();
   const long count = std::atol(argv[4]);
-  const tarvek::NumberSpec f{'f', 0, 6, false, false}, e{'E', 15, 7, true, true};
+  const tarvek::NumberFormat f{'f', 0, 6, false, false}, e{'E', 15, 7, true, true};
   char buffer[512];
   unsigned long checksum = 0;
   for (long i = 0; i < count; ++i) {

@@ -8,34 +8,34 @@ namespace tarvek {
 namespace {
 
 // Parses the conversion after a '%' at *cursor and advances *cursor past it.
-NumberSpec parse_conversion(const char*& cursor) {
-  NumberSpec spec;
-  spec.precision = -1;
+NumberFormat parse_conversion(const char*& cursor) {
+  NumberFormat number;
+  number.precision = -1;
   for (;; ++cursor) {
     if (*cursor == '+') {
-      spec.plus = true;
+      number.plus = true;
     } else if (*cursor == '#') {
-      spec.alternate = true;
+      number.alternate = true;
     } else {
       break;
     }
   }
-  while (*cursor >= '0' && *cursor <= '9') spec.width = spec.width * 10 + (*cursor++ - '0');
+  while (*cursor >= '0' && *cursor <= '9') number.width = number.width * 10 + (*cursor++ - '0');
   if (*cursor == '.') {
     ++cursor;
-    spec.precision = 0;
+    number.precision = 0;
     while (*cursor >= '0' && *cursor <= '9') {
-      spec.precision = spec.precision * 10 + (*cursor++ - '0');
+      number.precision = number.precision * 10 + (*cursor++ - '0');
     }
   }
   while (*cursor == 'l') ++cursor;
-  spec.conversion = *cursor++;
-  if (spec.precision < 0) spec.precision = 6;
-  assert(spec.conversion == 'd' || spec.conversion == 'f' || spec.conversion == 'E' ||
-         spec.conversion == 's');
-  assert(spec.precision <= kMaxPrecision);
-  assert(spec.width <= 64);
-  return spec;
+  number.conversion = *cursor++;
+  if (number.precision < 0) number.precision = 6;
+  assert(number.conversion == 'd' || number.conversion == 'f' || number.conversion == 'E' ||
+         number.conversion == 's');
+  assert(number.precision <= kMaxPrecision);
+  assert(number.width <= 64);
+  return number;
 }
 
 // Copies n bytes in whole 16-byte blocks: the source has the slack, the destination the room.
@@ -45,14 +45,14 @@ char* copy_blocks(char* to, const char* from, int n) {
 }
 
 // Renders one conversion; p has room for kMaxNumberChars (or kMaxTextArgument) plus the width.
-char* render(char* p, const NumberSpec& spec, const FormatArg& arg) {
-  switch (spec.conversion) {
+char* render(char* p, const NumberFormat& number, const FormatArg& arg) {
+  switch (number.conversion) {
     case 'd':
       assert(arg.kind == FormatArg::Kind::Integer);
-      return format_integer(p, arg.integer, spec);
+      return format_integer(p, arg.integer, number);
     case 'f':
       assert(arg.kind == FormatArg::Kind::Real);
-      return format_fixed(p, arg.real, spec);
+      return format_fixed(p, arg.real, number);
     case 's': {
       assert(arg.kind == FormatArg::Kind::Text);
       std::size_t length = std::strlen(arg.text);
@@ -62,13 +62,13 @@ char* render(char* p, const NumberSpec& spec, const FormatArg& arg) {
     }
     default:
       assert(arg.kind == FormatArg::Kind::Real);
-      return format_scientific(p, arg.real, spec);
+      return format_scientific(p, arg.real, number);
   }
 }
 
-std::size_t room_for(const NumberSpec& spec) {
-  return (spec.conversion == 's' ? CompiledFormat::kMaxTextArgument : kMaxNumberChars) +
-         static_cast<std::size_t>(spec.width);
+std::size_t room_for(const NumberFormat& number) {
+  return (number.conversion == 's' ? CompiledFormat::kMaxTextArgument : kMaxNumberChars) +
+         static_cast<std::size_t>(number.width);
 }
 
 // A text too long for the compiled form is a fault in the message table, not in the input.
@@ -89,9 +89,9 @@ CompiledFormat::CompiledFormat(const char* format) {
     ++cursor;
     require(conversion_count_ < kMaxConversions);
     Conversion& c = conversions_[conversion_count_++];
-    c.spec = parse_conversion(cursor);
+    c.number = parse_conversion(cursor);
     c.literal_end = literal_length_;
-    max_length_ += room_for(c.spec);
+    max_length_ += room_for(c.number);
   }
   max_length_ += static_cast<std::size_t>(literal_length_) + 16;
 }
@@ -105,7 +105,7 @@ void CompiledFormat::print(OutputStream& out, std::initializer_list<FormatArg> a
     const Conversion& c = conversions_[i];
     p = copy_blocks(p, literal_ + literal_begin, c.literal_end - literal_begin);
     literal_begin = c.literal_end;
-    p = render(p, c.spec, *arg);
+    p = render(p, c.number, *arg);
   }
   p = copy_blocks(p, literal_ + literal_begin, literal_length_ - literal_begin);
   out.commit(p);
@@ -128,9 +128,9 @@ void print(OutputStream& out, const char* format, std::initializer_list<FormatAr
       ++cursor;
       continue;
     }
-    const NumberSpec spec = parse_conversion(cursor);
+    const NumberFormat number = parse_conversion(cursor);
     require(arg != args.end());
-    out.commit(render(out.reserve(room_for(spec)), spec, *arg++));
+    out.commit(render(out.reserve(room_for(number)), number, *arg++));
   }
   assert(arg == args.end());
   out.end_message();

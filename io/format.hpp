@@ -43,7 +43,7 @@ class CompiledFormat {
 
  private:
   struct Conversion {
-    NumberSpec spec;
+    NumberFormat number;
     int literal_end;  // the literal text before this conversion ends here in literal_
   };
 

@@ -160,11 +160,11 @@ struct Layout {
   bool plus;
   bool point;  // the decimal point is written
 
-  explicit Layout(const NumberSpec& spec)
-      : width(spec.width),
-        precision(spec.precision),
-        plus(spec.plus),
-        point(spec.precision > 0 || spec.alternate) {}
+  explicit Layout(const NumberFormat& format)
+      : width(format.width),
+        precision(format.precision),
+        plus(format.plus),
+        point(format.precision > 0 || format.alternate) {}
 };
 
 // Blanks that right-align `length` characters in the field; returns the position after them.
@@ -303,9 +303,9 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
 
 }  // namespace
 
-char* format_fixed(char* out, double value, const NumberSpec& spec) {
-  assert(spec.precision >= 0 && spec.precision <= kMaxPrecision);
-  const Layout layout(spec);
+char* format_fixed(char* out, double value, const NumberFormat& format) {
+  assert(format.precision >= 0 && format.precision <= kMaxPrecision);
+  const Layout layout(format);
   const std::uint64_t bits = bits_of(value);
   if (is_non_finite(bits)) return format_non_finite(out, bits, false, layout);
   const BinaryValue v = decompose(bits);
@@ -331,9 +331,9 @@ char* format_fixed(char* out, double value, const NumberSpec& spec) {
   return p + precision;
 }
 
-char* format_scientific(char* out, double value, const NumberSpec& spec) {
-  assert(spec.precision >= 0 && spec.precision <= kMaxPrecision);
-  const Layout layout(spec);
+char* format_scientific(char* out, double value, const NumberFormat& format) {
+  assert(format.precision >= 0 && format.precision <= kMaxPrecision);
+  const Layout layout(format);
   const std::uint64_t bits = bits_of(value);
   if (is_non_finite(bits)) return format_non_finite(out, bits, true, layout);
   const BinaryValue v = decompose(bits);
@@ -393,17 +393,17 @@ char* format_scientific(char* out, double value, const NumberSpec& spec) {
   return p + 2;
 }
 
-char* format_integer(char* out, std::int64_t value, const NumberSpec& spec) {
+char* format_integer(char* out, std::int64_t value, const NumberFormat& format) {
   // Magnitude in unsigned arithmetic, so that the most negative value has one too.
   const bool negative = value < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const bool sign = negative || spec.plus;
+  const bool sign = negative || format.plus;
   if (magnitude < 1000) {
     // Angles and local steps: one to three digits, written without a loop.
     const std::uint32_t m = static_cast<std::uint32_t>(magnitude);
     const int n = m < 10 ? 1 : (m < 100 ? 2 : 3);
-    char* p = put_sign(pad(out, sign + n, spec.width), negative, spec.plus);
+    char* p = put_sign(pad(out, sign + n, format.width), negative, format.plus);
     if (n == 3) {
       *p++ = static_cast<char>('0' + m / 100);
       std::memcpy(p, kDigitPairs + 2 * (m % 100), 2);
@@ -417,7 +417,7 @@ char* format_integer(char* out, std::int64_t value, const NumberSpec& spec) {
     return p + 1;
   }
   const int n = digit_count(magnitude);
-  char* p = put_sign(pad(out, sign + n, spec.width), negative, spec.plus);
+  char* p = put_sign(pad(out, sign + n, format.width), negative, format.plus);
   put_digits(p, magnitude, n);
   return p + n;
 }

@@ -30,7 +30,7 @@
 namespace tarvek {
 
 // One printf conversion with its flags: the subset that tarvek's formats use.
-struct NumberSpec {
+struct NumberFormat {
   char conversion = 'f';   // 'd', 'f' or 'E'
   int width = 0;           // minimum field width, right-aligned with blanks
   int precision = 6;       // digits after the decimal point (f, E)
@@ -45,13 +45,13 @@ inline constexpr std::size_t kMaxNumberChars = 340;
 // Highest precision the renderers accept.
 inline constexpr int kMaxPrecision = 17;
 
-// "%.Pf" with the flags of spec (conversion 'f').
-char* format_fixed(char* out, double value, const NumberSpec& spec);
+// "%.Pf" with the flags of `format` (conversion 'f').
+char* format_fixed(char* out, double value, const NumberFormat& format);
 
-// "%.PE" with the flags of spec (conversion 'E').
-char* format_scientific(char* out, double value, const NumberSpec& spec);
+// "%.PE" with the flags of `format` (conversion 'E').
+char* format_scientific(char* out, double value, const NumberFormat& format);
 
 // "%Nd" (conversion 'd'); 64-bit so that no angle sum can overflow before it is printed.
-char* format_integer(char* out, std::int64_t value, const NumberSpec& spec);
+char* format_integer(char* out, std::int64_t value, const NumberFormat& format);
 
 }  // namespace tarvek

@@ -24,8 +24,8 @@ std::string tick_label(double value, double step) {
   const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
   if (std::fabs(value) < step * 1e-6) value = 0;
   char buffer[kMaxNumberChars + 16];
-  const NumberSpec spec{'f', 0, decimals, false, false};
-  return std::string(buffer, format_fixed(buffer, value, spec));
+  const NumberFormat format{'f', 0, decimals, false, false};
+  return std::string(buffer, format_fixed(buffer, value, format));
 }
 
 // Maps a value of an axis onto [from, to] of the page.

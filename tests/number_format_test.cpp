@@ -15,13 +15,13 @@
 namespace tarvek {
 namespace {
 
-constexpr NumberSpec kFixed{'f', 0, 6, false, false};      // "%lf"
-constexpr NumberSpec kScientific{'E', 15, 7, true, true};  // "%+#15.7lE"
+constexpr NumberFormat kFixed{'f', 0, 6, false, false};      // "%lf"
+constexpr NumberFormat kScientific{'E', 15, 7, true, true};  // "%+#15.7lE"
 
-std::string render(double value, const NumberSpec& spec) {
+std::string render(double value, const NumberFormat& format) {
   char buffer[kMaxNumberChars + 64];
-  char* end = spec.conversion == 'E' ? format_scientific(buffer, value, spec)
-                                     : format_fixed(buffer, value, spec);
+  char* end = format.conversion == 'E' ? format_scientific(buffer, value, format)
+                                     : format_fixed(buffer, value, format);
   return std::string(buffer, end);
 }
 
@@ -117,7 +117,7 @@ TEST_P(WordRender, SpelledByBitPattern) {
   EXPECT_EQ(render(value, kFixed), c.fixed) << c.scenario;
   const std::string e = c.scientific;
   EXPECT_EQ(render(value, kScientific), std::string(15 - e.size(), ' ') + e) << c.scenario;
-  NumberSpec wide = kFixed;
+  NumberFormat wide = kFixed;
   wide.width = 12;
   const std::string f = c.fixed;
   EXPECT_EQ(render(value, wide), std::string(12 - f.size(), ' ') + f) << "right-aligned";
@@ -146,8 +146,8 @@ TEST(RenderInteger, WidthSignAndExtremes) {
   };
   for (const Row& row : rows) {
     char buffer[32];
-    NumberSpec spec{'d', row.width, 0, false, false};
-    EXPECT_EQ(std::string(buffer, format_integer(buffer, row.value, spec)), row.expected)
+    NumberFormat format{'d', row.width, 0, false, false};
+    EXPECT_EQ(std::string(buffer, format_integer(buffer, row.value, format)), row.expected)
         << row.value;
   }
 }
