@@ -165,7 +165,16 @@ struct Layout {
         precision(format.precision),
         plus(format.plus),
         point(format.precision > 0 || format.alternate) {}
+  constexpr Layout(int width_, int precision_, bool plus_, bool point_)
+      : width(width_), precision(precision_), plus(plus_), point(point_) {}
+
+  bool operator==(const Layout&) const = default;
 };
+
+// The two conversions of tarvek's tables, "%lf" and "%+#15.7lE": each gets a copy of the
+// renderer with its layout known at compile time.
+constexpr Layout kSixDecimals{0, 6, false, true};
+constexpr Layout kTableExponent{15, 7, true, true};
 
 // Blanks that right-align `length` characters in the field; returns the position after them.
 // Short runs are one fixed 16-byte store, which the text written next partly overwrites.
@@ -303,9 +312,9 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
 
 }  // namespace
 
-char* format_fixed(char* out, double value, const NumberFormat& format) {
-  assert(format.precision >= 0 && format.precision <= kMaxPrecision);
-  const Layout layout(format);
+namespace {
+
+[[gnu::always_inline]] inline char* fixed_with(char* out, double value, const Layout& layout) {
   const std::uint64_t bits = bits_of(value);
   if (is_non_finite(bits)) return format_non_finite(out, bits, false, layout);
   const BinaryValue v = decompose(bits);
@@ -331,9 +340,7 @@ char* format_fixed(char* out, double value, const NumberFormat& format) {
   return p + precision;
 }
 
-char* format_scientific(char* out, double value, const NumberFormat& format) {
-  assert(format.precision >= 0 && format.precision <= kMaxPrecision);
-  const Layout layout(format);
+[[gnu::always_inline]] inline char* scientific_with(char* out, double value, const Layout& layout) {
   const std::uint64_t bits = bits_of(value);
   if (is_non_finite(bits)) return format_non_finite(out, bits, true, layout);
   const BinaryValue v = decompose(bits);
@@ -391,6 +398,22 @@ char* format_scientific(char* out, double value, const NumberFormat& format) {
   if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
   std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
   return p + 2;
+}
+
+}  // namespace
+
+char* format_fixed(char* out, double value, const NumberFormat& format) {
+  assert(format.precision >= 0 && format.precision <= kMaxPrecision);
+  const Layout layout(format);
+  if (layout == kSixDecimals) return fixed_with(out, value, kSixDecimals);
+  return fixed_with(out, value, layout);
+}
+
+char* format_scientific(char* out, double value, const NumberFormat& format) {
+  assert(format.precision >= 0 && format.precision <= kMaxPrecision);
+  const Layout layout(format);
+  if (layout == kTableExponent) return scientific_with(out, value, kTableExponent);
+  return scientific_with(out, value, layout);
 }
 
 char* format_integer(char* out, std::int64_t value, const NumberFormat& format) {
