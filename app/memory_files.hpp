@@ -25,6 +25,7 @@ class MemoryFiles final : public RunFiles {
   bool open_for_writing(const char* name, OutputStream& stream) override {
     if (unwritable.count(name) != 0) return false;
     if (discard_output) {
+      files[name].clear();  // the name exists, its content is not kept
       stream.attach_discard();
       return true;
     }

@@ -1,0 +1,24 @@
+// Feeds arbitrary bytes through plovina in memory: the first two lines stand for f0.txt, the rest
+// for f1.txt, so that the fuzzer can make spans and table agree and reach the drawing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/memory_files.hpp"
+#include "plovina/plovina.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::size_t split = input.find('\n');
+  if (split != std::string::npos) split = input.find('\n', split + 1);
+  split = split == std::string::npos ? input.size() : split + 1;
+  tarvek::MemoryFiles files;
+  files.files["f0.txt"] = input.substr(0, split);
+  files.files["f1.txt"] = input.substr(split);
+  files.discard_output = true;
+  tarvek::OutputStream console;
+  console.attach_discard();
+  const int status = tarvek::plovina::run_plovina(files, console);
+  if (status != tarvek::kStatusSuccess && status != tarvek::kStatusStop) __builtin_trap();
+  return 0;
+}
