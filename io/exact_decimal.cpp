@@ -48,9 +48,24 @@ class BigUnsigned {
     return static_cast<std::uint32_t>(remainder);
   }
 
+  // divide(10^9) with the divisor a constant: a multiplication by its reciprocal in place of a
+  // hardware division, several times faster per limb when digits are taken nine at a time.
+  std::uint32_t divide_by_billion() {
+    constexpr std::uint64_t kBillion = 1000000000u;
+    std::uint64_t remainder = 0;
+    for (int i = size_ - 1; i >= 0; --i) {
+      const std::uint64_t current = (remainder << 32) | limbs_[i];
+      const std::uint64_t quotient = current / kBillion;
+      limbs_[i] = static_cast<std::uint32_t>(quotient);
+      remainder = current - quotient * kBillion;
+    }
+    trim();
+    return static_cast<std::uint32_t>(remainder);
+  }
+
   // floor(this / 10^n)
   void divide_pow10(int n) {
-    for (; n >= 9; n -= 9) divide(1000000000u);
+    for (; n >= 9; n -= 9) divide_by_billion();
     static constexpr std::uint32_t kSmall[9] = {1,      10,      100,      1000,     10000,
                                                 100000, 1000000, 10000000, 100000000};
     if (n > 0) divide(kSmall[n]);
@@ -168,30 +183,83 @@ exact_u128 exact_round_scaled(std::uint64_t m, int e, int k) {
   return numerator.to_u128();
 }
 
-char* exact_integer_digits_backward(char* end, std::uint64_t m, int e) {
+namespace {
+
+// Division of a two-word number by 10^19 through its precomputed reciprocal (Moller and Granlund,
+// "Improved division by invariant integers", algorithm 4). 10^19 already has its top bit set, as
+// the method requires; each step costs two multiplications instead of a hardware division.
+constexpr std::uint64_t kTenToThe19 = 10000000000000000000u;
+constexpr std::uint64_t kReciprocal = static_cast<std::uint64_t>(
+    ~static_cast<exact_u128>(0) / kTenToThe19 - (static_cast<exact_u128>(1) << 64));
+
+// (high:low) / 10^19 with high < 10^19; returns the quotient, leaves the remainder in high.
+std::uint64_t divide_step(std::uint64_t& high, std::uint64_t low) {
+  exact_u128 q = static_cast<exact_u128>(kReciprocal) * high;
+  q += (static_cast<exact_u128>(high) << 64) | low;
+  std::uint64_t q1 = static_cast<std::uint64_t>(q >> 64) + 1;
+  const std::uint64_t q0 = static_cast<std::uint64_t>(q);
+  std::uint64_t r = low - q1 * kTenToThe19;
+  // The first correction is taken about half the time: a mask, not a branch.
+  const std::uint64_t correct = 0 - static_cast<std::uint64_t>(r > q0);
+  q1 += correct;
+  r += correct & kTenToThe19;
+  if (r >= kTenToThe19) {  // rare
+    ++q1;
+    r -= kTenToThe19;
+  }
+  high = r;
+  return q1;
+}
+
+// Writes exactly nine digits of v < 10^9 to [p, p + 9), in 32-bit arithmetic.
+void put_9_digits(char* p, std::uint32_t v) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  BigUnsigned value(m);
-  value.shift_left(e);
+  const std::uint32_t high = v / 10000, low = v - high * 10000;  // 5 and 4 digits
+  std::memcpy(p + 5, kPairs + 2 * (low / 100), 2);
+  std::memcpy(p + 7, kPairs + 2 * (low % 100), 2);
+  std::memcpy(p + 1, kPairs + 2 * (high / 100 % 100), 2);
+  std::memcpy(p + 3, kPairs + 2 * (high % 100), 2);
+  p[0] = static_cast<char>('0' + high / 10000);
+}
+
+// Writes exactly 19 digits of v < 10^19 to [p, p + 19): one digit and two blocks of nine.
+void put_19_digits(char* p, std::uint64_t v) {
+  const std::uint64_t upper = v / 1000000000;
+  put_9_digits(p + 10, static_cast<std::uint32_t>(v - upper * 1000000000));
+  const std::uint64_t top = upper / 1000000000;
+  put_9_digits(p + 1, static_cast<std::uint32_t>(upper - top * 1000000000));
+  p[0] = static_cast<char>('0' + top);
+}
+
+}  // namespace
+
+char* exact_integer_digits_backward(char* end, std::uint64_t m, int e) {
+  // m * 2^e in 64-bit words, least significant first: at most 53 + 971 bits, 17 words.
+  std::uint64_t words[18] = {};
+  int size = e / 64 + 2;
+  words[e / 64] = m << (e % 64);
+  words[e / 64 + 1] = e % 64 == 0 ? 0 : m >> (64 - e % 64);
+  while (size > 0 && words[size - 1] == 0) --size;
+  // Nineteen digits a pass, from the lowest; the last pass leaves no leading zeros.
   char* p = end;
-  do {
-    std::uint32_t chunk = value.divide(1000000000u);
-    const bool last = value.is_zero();
-    if (!last) {  // an inner chunk has all nine digits, leading zeros included
-      for (int i = 0; i < 4; ++i, chunk /= 100) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * (chunk % 100), 2);
-      }
-      *--p = static_cast<char>('0' + chunk);
-      continue;
+  while (size > 0) {
+    std::uint64_t remainder = 0;
+    for (int i = size - 1; i >= 0; --i) words[i] = divide_step(remainder, words[i]);
+    while (size > 0 && words[size - 1] == 0) --size;
+    if (size > 0) {
+      p -= 19;
+      put_19_digits(p, remainder);
+    } else {
+      do {
+        *--p = static_cast<char>('0' + remainder % 10);
+        remainder /= 10;
+      } while (remainder != 0);
     }
-    do {
-      *--p = static_cast<char>('0' + chunk % 10);
-      chunk /= 10;
-    } while (chunk != 0);
-  } while (!value.is_zero());
+  }
+  if (p == end) *--p = '0';
   return p;
 }
 

@@ -310,10 +310,6 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   return p + precision;
 }
 
-}  // namespace
-
-namespace {
-
 [[gnu::always_inline]] inline char* fixed_with(char* out, double value, const Layout& layout) {
   const std::uint64_t bits = bits_of(value);
   if (is_non_finite(bits)) return format_non_finite(out, bits, false, layout);

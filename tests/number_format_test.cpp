@@ -21,7 +21,7 @@ constexpr NumberFormat kScientific{'E', 15, 7, true, true};  // "%+#15.7lE"
 std::string render(double value, const NumberFormat& format) {
   char buffer[kMaxNumberChars + 64];
   char* end = format.conversion == 'E' ? format_scientific(buffer, value, format)
-                                     : format_fixed(buffer, value, format);
+                                       : format_fixed(buffer, value, format);
   return std::string(buffer, end);
 }
 
@@ -150,6 +150,25 @@ TEST(RenderInteger, WidthSignAndExtremes) {
     EXPECT_EQ(std::string(buffer, format_integer(buffer, row.value, format)), row.expected)
         << row.value;
   }
+}
+
+// The six decimals come from a fixed-point multiplication: every one of the 10^6 patterns.
+TEST(RenderDigits, EverySixDecimalPattern) {
+  char expected[16];
+  for (int n = 0; n < 1000000; ++n) {
+    std::snprintf(expected, sizeof expected, "0.%06d", n);
+    ASSERT_EQ(render(n / 1e6, kFixed), expected) << n;
+  }
+}
+
+// The eight significant digits likewise: integers are exact, so their digits are known.
+TEST(RenderDigits, EightDigitSignificands) {
+  char expected[32];
+  for (int q = 10000000; q < 100000000; q += 97) {
+    std::snprintf(expected, sizeof expected, " +%d.%07dE+07", q / 10000000, q % 10000000);
+    ASSERT_EQ(render(q, kScientific), expected) << q;
+  }
+  ASSERT_EQ(render(99999999, kScientific), " +9.9999999E+07");
 }
 
 // How many random values the differential test renders; TARVEK_EXACT_SAMPLES asks for more.
