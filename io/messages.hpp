@@ -96,6 +96,9 @@ inline constexpr Text kNoRows = {"...f1.txt holds no rows to plot - Stop!\n",
 inline constexpr Text kTableDoesNotMatch = {
     "...f1.txt does not match f0.txt: %d rows where f0.txt gives %d (run tarvek again) - Stop!\n",
     "...f1.txt passt nicht zu f0.txt: %d Zeilen statt %d (tarvek erneut starten) - Stop!\n"};
+inline constexpr Text kAngleOutOfStep = {
+    "...f1.txt line %d holds the angle %d where f0.txt gives %d (run tarvek again) - Stop!\n",
+    "...f1.txt Zeile %d enthaelt den Winkel %d statt %d (tarvek erneut starten) - Stop!\n"};
 inline constexpr Text kCannotWrite = {"...cannot write %s - Stop!\n",
                                       "...kann Datei %s nicht schreiben - Stop!\n"};
 inline constexpr Text kSmallestRadius = {

@@ -74,6 +74,16 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     print(console, text::kNoRows.in(language));
     return finish(console, kStatusStop);
   }
+  // The angles run on by one degree from the pre-cam's 0, or from 1 without a pre-cam.
+  const std::int64_t first_phi = divisions[0].count > 0 ? 0 : 1;
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const std::int64_t expected_phi = first_phi + static_cast<std::int64_t>(r);
+    if (table.rows[r].phi != expected_phi) {
+      print(console, text::kAngleOutOfStep.in(language),
+            {static_cast<std::int64_t>(r) + 2, table.rows[r].phi, expected_phi});
+      return finish(console, kStatusStop);
+    }
+  }
 
   // The report.
   const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);

@@ -187,6 +187,8 @@ TEST(Plovina, BadTablesStopWithTheLineAndReplaceNothing) {
   const std::string good_f1 = run_in_memory(example_f0()).file("f1.txt");
   std::string broken_row = good_f1;
   broken_row.replace(broken_row.find("\n  3 ") + 1, 3, "  x");
+  std::string angle_out_of_step = good_f1;
+  angle_out_of_step.replace(angle_out_of_step.find("\n 10 ") + 1, 3, " 99");
   struct Row {
     const char* scenario;
     std::string f0;
@@ -205,6 +207,8 @@ TEST(Plovina, BadTablesStopWithTheLineAndReplaceNothing) {
       {"spans changed since", "ENGLISH\n30 35 30 46 0.3 9 0.9 18\n", good_f1,
        "...f1.txt does not match f0.txt: 141 rows where f0.txt gives 142 (run tarvek again) - "
        "Stop!\n"},
+      {"an angle out of step", example_f0(), angle_out_of_step,
+       "...f1.txt line 12 holds the angle 99 where f0.txt gives 10 (run tarvek again) - Stop!\n"},
       {"German", example_f0("GERMAN"), "", "...kann Datei f1.txt nicht oeffnen - Stop!\n"},
       {"no parameters", "ENGLISH\n", good_f1, "...f0.txt holds only 0 of 8 parameters - Stop!\n"},
   };
