@@ -33,6 +33,16 @@ double scale(double value, const Axis& axis, double from, double to) {
   return from + (value - axis.lo) / (axis.hi - axis.lo) * (to - from);
 }
 
+// The tick values of an axis, counted rather than summed: adding a step to a value far larger
+// than it would never get anywhere. Values too large for any round step get no ticks.
+std::vector<double> ticks_of(const Axis& axis) {
+  std::vector<double> ticks;
+  const double steps = (axis.hi - axis.lo) / axis.step;
+  if (!(steps >= 0 && steps <= 1000)) return ticks;
+  for (int i = 0; i <= static_cast<int>(steps + 0.5); ++i) ticks.push_back(axis.lo + i * axis.step);
+  return ticks;
+}
+
 struct Series {
   std::vector<double> phi;
   std::vector<double> value;
@@ -53,7 +63,7 @@ void write_panel(OutputStream& out, const Series& series, const Axis& x, double 
         {kLeft, top, kPlotWidth, kPanel});
   print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" font-weight=\"bold\">%s</text>\n",
         {kLeft, top - 6, title});
-  for (double tick = y.lo; tick <= y.hi + y.step * 1e-9; tick += y.step) {
+  for (const double tick : ticks_of(y)) {
     const double ty = scale(tick, y, bottom, top);
     print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ccc\"/>\n",
           {kLeft, ty, kLeft + kPlotWidth, ty});
@@ -146,8 +156,8 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
   }
 
   // The common angle axis under the last panel, with grid lines through all of them.
-  for (double tick = x_ticks.lo; tick <= x.hi + 1e-9; tick += x_ticks.step) {
-    if (tick < x.lo - 1e-9) continue;
+  for (const double tick : ticks_of(x_ticks)) {
+    if (tick < x.lo - 1e-9 || tick > x.hi + 1e-9) continue;
     const double tx = scale(tick, x, kLeft, kLeft + kPlotWidth);
     print(out,
           "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#999\" "

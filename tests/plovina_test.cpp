@@ -262,6 +262,27 @@ TEST(NiceAxis, RoundStepsCoverTheRange) {
   EXPECT_GT(flat.hi, 0);
 }
 
+// Values far from zero with a small spread, and the extremes of the doubles: a picture still
+// comes out, in bounded time.
+TEST(Plovina, ExtremeTableValuesStillDraw) {
+  const std::string rows[] = {
+      // 1e20 and the next double, 16384 above: a round step is far below their spacing.
+      "  0  +1.0000000000000000E+20  +0.0000000E+00  +1.0000000E+00\n"
+      "  1  +1.0000000000000002E+20  +1.0000000E-05  +1.0000000E+00\n",
+      "  0  -1.7976931E+308  +1.7976931E+308  +0.0000000E+00\n"
+      "  1  +1.7976931E+308  -1.7976931E+308  +4.9406565E-324\n",
+  };
+  for (const std::string& table : rows) {
+    MemoryFiles files;
+    files.files["f0.txt"] = "ENGLISH\n1 0 0 0 0.3 9 0.9 18\n";
+    files.files["f1.txt"] = "phi  displacement    velocity/omega  acc./omega**2\n" + table;
+    const PlovinaRun run = run_plovina_on(files);
+    EXPECT_EQ(run.status, 0) << run.console;
+    EXPECT_TRUE(contains(files.files["lift.svg"], "</svg>\n"));
+    EXPECT_TRUE(contains(files.files["cam.svg"], "</svg>\n"));
+  }
+}
+
 TEST(DivisionRows, FromTheSpansAsTarvekStepsThem) {
   const CamParameters example{30, 35, 30, 45, 0.3, 9, 0.9, 18};
   const auto d = division_rows_of(example);
