@@ -17,8 +17,6 @@ class BigUnsigned {
     size_ = limbs_[1] != 0 ? 2 : (limbs_[0] != 0 ? 1 : 0);
   }
 
-  bool is_zero() const { return size_ == 0; }
-
   void multiply(std::uint32_t factor) {
     std::uint64_t carry = 0;
     for (int i = 0; i < size_; ++i) {

@@ -13,7 +13,6 @@ OutputStream::~OutputStream() {
 void OutputStream::open_buffer() {
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);  // no zeroing
   used_ = 0;
-  drained_ = 0;
   failed_ = false;
 }
 
@@ -66,7 +65,6 @@ void OutputStream::drain() {
     case Kind::Closed:
       break;
   }
-  drained_ += used_;
   used_ = 0;
 }
 

@@ -26,10 +26,8 @@ class OutputStream {
   void attach_file(std::FILE* file, bool owned, bool line_mode);
   // Appends everything to *memory.
   void attach_memory(std::string* memory);
-  // Counts and drops everything.
+  // Drops everything.
   void attach_discard();
-
-  bool is_open() const { return kind_ != Kind::Closed; }
 
   // A pointer to at least n free bytes (n <= kCapacity); finish with commit().
   char* reserve(std::size_t n) {
@@ -48,8 +46,6 @@ class OutputStream {
   // Flushes and closes the file; false if any write, or the closing, has failed.
   bool close();
   bool failed() const { return failed_; }
-  // Bytes accepted so far (buffered ones included).
-  std::size_t bytes_written() const { return drained_ + used_; }
 
  private:
   enum class Kind { Closed, File, Memory, Discard };
@@ -59,7 +55,6 @@ class OutputStream {
   Kind kind_ = Kind::Closed;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  std::size_t drained_ = 0;
   std::FILE* file_ = nullptr;
   bool owned_ = false;
   bool line_mode_ = false;
