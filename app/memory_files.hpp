@@ -13,7 +13,7 @@ class MemoryFiles final : public RunFiles {
  public:
   std::map<std::string, std::string> files;  // name -> content; absent names cannot be read
   std::set<std::string> unwritable;          // names that cannot be created
-  bool discard_output = false;               // count written bytes only (fuzzing)
+  bool discard_output = false;               // keep no written content (fuzzing)
 
   bool open_for_reading(const char* name, InputStream& stream) override {
     const auto found = files.find(name);
