@@ -69,6 +69,18 @@ TEST_F(Faults, ConsoleThatCannotBeWritten) {
   }
 }
 
+TEST_F(Faults, ReaderThatStopsEarly) {
+  // 300000 rows fill any pipe long before the reader's first 100 bytes end it.
+  box.write("f0.txt", "ENGLISH\n30 35 30 3e5 0.3 9 0.9 18\n");
+  const std::string command = "cd '" + box.dir().string() + "' && bash -c '\"$0\" | head -c 100 " +
+                              ">/dev/null; exit ${PIPESTATUS[0]}' " + TARVEK_BINARY;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(lines(box.read("f1.txt")).size(), 1u + 31 + 35 + 30 + 300000);
+  EXPECT_EQ(lines(box.read("f2.txt")).size(), 1u + 16 + 17 + 15 + 150000);
+}
+
 TEST_F(Faults, UnusualBytesInTheParameterFile) {
   struct Row {
     const char* scenario;
