@@ -1,5 +1,7 @@
 #include "app/disk_files.hpp"
 
+#include <csignal>
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +41,9 @@ void DiskFiles::remove(const char* name) {
   std::remove(name);
 }
 
+namespace {
+
+// A closed standard descriptor is held by a read-only /dev/null, so that writes to it fail.
 void hold_standard_descriptors() {
 #ifdef TARVEK_POSIX
   for (int fd = 0; fd <= 2; ++fd) {
@@ -50,6 +55,7 @@ void hold_standard_descriptors() {
 #endif
 }
 
+// A terminal gets each message at once; anything else gets whole buffers.
 bool is_terminal(std::FILE* stream) {
 #ifdef TARVEK_POSIX
   return isatty(fileno(stream)) != 0;
@@ -57,6 +63,19 @@ bool is_terminal(std::FILE* stream) {
   (void)stream;
   return false;
 #endif
+}
+
+}  // namespace
+
+int run_in_working_directory(int (*run)(RunFiles& files, OutputStream& console)) {
+  hold_standard_descriptors();
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  OutputStream console;
+  console.attach_file(stdout, false, is_terminal(stdout));
+  DiskFiles files;
+  return run(files, console);
 }
 
 }  // namespace tarvek

@@ -15,12 +15,11 @@ class DiskFiles final : public RunFiles {
   void remove(const char* name) override;
 };
 
-// Makes sure that descriptors 0, 1 and 2 are taken before any file is opened. Were standard
-// output closed, the first file opened would receive descriptor 1 and the console text with it;
-// a closed one is held by a read-only /dev/null instead, so that console writes fail visibly.
-void hold_standard_descriptors();
-
-// True when the stream is a terminal, where each message is handed on at once.
-bool is_terminal(std::FILE* stream);
+// Runs one program's run in the working directory, with standard output as the console, and
+// returns its exit status. Before anything is opened it makes sure that descriptors 0, 1 and 2
+// are taken (were standard output closed, the first file opened would receive descriptor 1 and
+// the console text with it), and that a reader going away (tarvek | head) makes console writes
+// fail instead of ending the process half-way through the tables.
+int run_in_working_directory(int (*run)(RunFiles& files, OutputStream& console));
 
 }  // namespace tarvek
