@@ -1,7 +1,5 @@
 #include "app/run.hpp"
 
-#include <cstring>
-
 #include "app/run_context.hpp"
 #include "cam/curvature.hpp"
 #include "cam/tabulation.hpp"
@@ -11,14 +9,6 @@
 #include "io/tables.hpp"
 
 namespace tarvek {
-
-Language choose_language(const char* first_line) {
-  Language language = Language::English;
-  if (std::strstr(first_line, "GERMAN") != nullptr) language = Language::German;
-  if (std::strstr(first_line, "ENGLISH") != nullptr) language = Language::English;
-  return language;
-}
-
 namespace {
 
 // Ends the run: the console's own failure turns any status into a stop.
@@ -31,29 +21,30 @@ int finish(OutputStream& console, int status) {
 int run_tarvek(RunFiles& files, OutputStream& console) {
   RunContext run(console);
   print(console, text::kBanner);
-  if (!files.open_for_reading("f0.txt", run.parameter_file)) {
-    print(console, text::kCannotOpenF0);
+  const ParameterFile f0 = read_parameter_file(files, run.line);
+  if (!f0.opened) {
+    report_parameter_file(console, f0);
     return finish(console, kStatusStop);
   }
-
-  // Line 1 chooses the language; an empty file leaves the buffer empty, and so English.
-  read_line(run.parameter_file, run.line);
-  run.language = choose_language(run.line);
-  const ParameterRead read = read_parameters(run.parameter_file, run.line);
-  run.parameters = read.parameters;
+  run.language = f0.language;
+  run.parameters = f0.read.parameters;
   echo_parameters(console, run.parameters, run.language);
-  // A short line would run on values nobody gave; stop before the tables of an earlier good run
-  // are emptied.
-  if (read.converted < 8) {
-    print(console, text::kTooFewParameters.in(run.language), {read.converted});
+  // A short line would run on values nobody gave; stop before any table is touched.
+  if (!f0.complete()) {
+    report_parameter_file(console, f0);
     return finish(console, kStatusStop);
   }
 
-  if (!files.open_for_writing("f1.txt", run.motion_table)) {
+  // Both tables are written beside the earlier ones and replace them only when both are
+  // complete: a failed run leaves the previous pair as it was.
+  PendingFile motion, milling;
+  if (files.begin_writing("f1.txt", run.motion_table, motion) != 0) {
     print(console, text::kCannotOpenF1.in(run.language));
     return finish(console, kStatusStop);
   }
-  if (!files.open_for_writing("f2.txt", run.milling_table)) {
+  if (files.begin_writing("f2.txt", run.milling_table, milling) != 0) {
+    run.motion_table.close();
+    files.abandon_writing(motion);
     print(console, text::kCannotOpenF2.in(run.language));
     return finish(console, kStatusStop);
   }
@@ -63,19 +54,26 @@ int run_tarvek(RunFiles& files, OutputStream& console) {
   const LiftCoefficients coefficients = tabulate_lift(run);
   report_curvature(console, run.parameters, coefficients, run.language);
 
-  // Success is claimed only once both tables have reached their files.
-  const bool motion_written = run.motion_table.flush();
-  const bool milling_written = run.milling_table.flush();
-  int status = kStatusStop;
-  if (!motion_written) {
-    print(console, text::kCannotWriteF1.in(run.language));
-  } else if (!milling_written) {
-    print(console, text::kCannotWriteF2.in(run.language));
+  // Success is claimed only once both tables are complete and in place.
+  bool motion_written = run.motion_table.close();
+  bool milling_written = run.milling_table.close();
+  if (motion_written && milling_written) {
+    // Renames are one file at a time: should the first fail, the second stays unplaced too.
+    motion_written = files.finish_writing(motion) == 0;
+    if (motion_written) {
+      milling_written = files.finish_writing(milling) == 0;
+    } else {
+      files.abandon_writing(milling);
+    }
   } else {
-    print(console, text::kSuccess.in(run.language));
-    status = kStatusSuccess;
+    files.abandon_writing(motion);
+    files.abandon_writing(milling);
   }
-  return finish(console, status);
+  if (!motion_written) print(console, text::kCannotWriteF1.in(run.language));
+  if (!milling_written) print(console, text::kCannotWriteF2.in(run.language));
+  if (!motion_written || !milling_written) return finish(console, kStatusStop);
+  print(console, text::kSuccess.in(run.language));
+  return finish(console, kStatusSuccess);
 }
 
 }  // namespace tarvek

@@ -29,13 +29,13 @@ int main() {
                           "1st cam division: phi=%3d Phi=%2d: s1=%lf: v1=%lf: a1=%lf\n",
                           "2nd cam division: phi=%3d,Phi=%2d: s2=%lf: v2=%lf: a2=%lf\n",
                           "3rd cam division: phi=%3d,Phi=%2d: s3=%lf: v3=%lf: a3=%lf\n"};
-  const double spans[4] = {p.PHI0, p.PHI1, p.PHI2, p.PHI3};
   int offset = 0;
   double base = p.H0;
   for (int d = 0; d < 4; ++d) {
     if (d > 0) std::printf("\n");
-    const int count = step_count(spans[d]);
-    for (int i = d == 0 ? 0 : 1; i <= count; ++i) {
+    const auto kind = static_cast<DivisionKind>(d);
+    const DivisionSteps steps = division_steps(kind, span_of(p, kind));
+    for (int i = steps.first; i <= steps.last; ++i) {
       const Motion m = lift_at(static_cast<DivisionKind>(d), (i * PI) / 180, c, p, base);
       const int phi = i + offset;
       std::printf(names[d], phi, i, m.s, m.v, m.a);
@@ -43,7 +43,7 @@ int main() {
       if (i % 2 == 0) std::fprintf(f2, "%3d     %3d      %lf\n", phi + 270, 90 - phi, m.s);
       if (d > 0) base = m.s;
     }
-    if (count >= (d == 0 ? 0 : 1)) offset += count;
+    if (steps.rows() > 0) offset += steps.last;
   }
   const CurvatureRadii r = curvature_radii(p, c);
   std::printf("\nsmallest curvature for flat-faced followers: rho=%lf\n", r.middle);

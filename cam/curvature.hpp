@@ -1,8 +1,8 @@
 // Radii of curvature of the contour that a flat-faced follower meets: RG + s + a.
 #pragma once
 
-#include "app/language.hpp"
 #include "cam/lift_law.hpp"
+#include "io/language.hpp"
 #include "io/output_stream.hpp"
 
 namespace tarvek {

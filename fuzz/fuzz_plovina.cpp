@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/memory_files.hpp"
+#include "io/memory_files.hpp"
 #include "plovina/plovina.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.attach_discard();
   const int status = tarvek::plovina::run_plovina(files, console);
   if (status != tarvek::kStatusSuccess && status != tarvek::kStatusStop) __builtin_trap();
+  if (files.unfinished() != 0) __builtin_trap();  // a temporary left behind
   return 0;
 }

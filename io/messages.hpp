@@ -2,7 +2,7 @@
 // Language picks one. The conversions are filled by print() (io/format.hpp).
 #pragma once
 
-#include "app/language.hpp"
+#include "io/language.hpp"
 
 namespace tarvek {
 
@@ -25,6 +25,22 @@ inline constexpr const char* kBanner =
     "tarvek authors, release 1.0, December 2026\n"
     "*************************************************************\n";
 inline constexpr const char* kCannotOpenF0 = "...cannot open f0.txt - Stop!\n";
+
+// --help and --version, before any file is read: one form only. No conversions: printed as is.
+inline constexpr const char* kTarvekUsage =
+    "Usage: tarvek [--help | --version]\n"
+    "Designs a jerk-free cam for valve gear by the Kurz/Bensinger method.\n"
+    "Run it in the directory that holds f0.txt: line 1 chooses the language (ENGLISH or GERMAN),\n"
+    "line 2 holds PHI0 PHI1 PHI2 PHI3 H0 H v0E RG. It prints every step and writes the motion\n"
+    "table f1.txt and the milling table f2.txt, each replacing an earlier one only when both are\n"
+    "complete. Exit status 0 after a complete run, 2 when a file cannot be read or written.\n";
+inline constexpr const char* kTarvekVersion = "tarvek 1.0\n";
+inline constexpr const char* kPlovinaUsage =
+    "Usage: plovina [--help | --version]\n"
+    "Draws a cam that tarvek designed. Run it where tarvek ran: it reads f0.txt and f1.txt and\n"
+    "writes lift.svg, cam.svg, contour.csv and contour.dxf, each replacing an earlier one only\n"
+    "when complete. Exit status 0 when every output was written, 2 otherwise.\n";
+inline constexpr const char* kPlovinaVersion = "plovina 1.0\n";
 
 // Run sequence.
 inline constexpr Text kCannotOpenF1 = {"...cannot open f1.txt - Stop!\n",
@@ -99,8 +115,8 @@ inline constexpr Text kTableDoesNotMatch = {
 inline constexpr Text kAngleOutOfStep = {
     "...f1.txt line %d holds the angle %d where f0.txt gives %d (run tarvek again) - Stop!\n",
     "...f1.txt Zeile %d enthaelt den Winkel %d statt %d (tarvek erneut starten) - Stop!\n"};
-inline constexpr Text kCannotWrite = {"...cannot write %s - Stop!\n",
-                                      "...kann Datei %s nicht schreiben - Stop!\n"};
+inline constexpr Text kCannotWrite = {"...cannot write %s (%s) - Stop!\n",
+                                      "...kann Datei %s nicht schreiben (%s) - Stop!\n"};
 inline constexpr Text kSmallestRadius = {
     "smallest radius of curvature over the rise: rho=%lf at phi=%d\n",
     "Kleinster Kruemmungsradius ueber den Anstieg: rho=%lf bei phi=%d\n"};

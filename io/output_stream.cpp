@@ -1,5 +1,6 @@
 #include "io/output_stream.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 namespace tarvek {
@@ -14,14 +15,21 @@ void OutputStream::open_buffer() {
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);  // no zeroing
   used_ = 0;
   failed_ = false;
+  error_ = 0;
 }
 
-void OutputStream::attach_file(std::FILE* file, bool owned, bool line_mode) {
+void OutputStream::fail() {
+  if (failed_) return;  // the first failure is the one that explains
+  failed_ = true;
+  error_ = errno != 0 ? errno : EIO;
+}
+
+void OutputStream::attach_file(std::FILE* file, Ownership ownership, Handover handover) {
   open_buffer();
   kind_ = Kind::File;
   file_ = file;
-  owned_ = owned;
-  line_mode_ = line_mode;
+  owned_ = ownership == Ownership::Owned;
+  line_mode_ = handover == Handover::EveryMessage;
   // The buffer here is the only one: the library's own would copy every byte again.
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
@@ -56,7 +64,8 @@ void OutputStream::drain() {
   if (used_ == 0) return;
   switch (kind_) {
     case Kind::File:
-      if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) failed_ = true;
+      errno = 0;
+      if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) fail();
       break;
     case Kind::Memory:
       memory_->append(buffer_.get(), used_);
@@ -71,7 +80,8 @@ void OutputStream::drain() {
 bool OutputStream::close() {
   if (kind_ == Kind::Closed) return !failed_;
   flush();
-  if (file_ != nullptr && owned_ && std::fclose(file_) != 0) failed_ = true;
+  errno = 0;
+  if (file_ != nullptr && owned_ && std::fclose(file_) != 0) fail();
   file_ = nullptr;
   kind_ = Kind::Closed;
   return !failed_;
@@ -80,7 +90,8 @@ bool OutputStream::close() {
 bool OutputStream::flush() {
   if (kind_ == Kind::Closed) return !failed_;
   drain();
-  if (kind_ == Kind::File && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) failed_ = true;
+  errno = 0;
+  if (kind_ == Kind::File && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) fail();
   return !failed_;
 }
 

@@ -21,9 +21,13 @@ class OutputStream {
   OutputStream& operator=(const OutputStream&) = delete;
   ~OutputStream();
 
-  // Takes ownership of an open file; with line_mode every finished line is handed on at once
-  // (for a terminal, where a user watches the progress).
-  void attach_file(std::FILE* file, bool owned, bool line_mode);
+  // Whether the stream closes the file when it is done with it.
+  enum class Ownership { Borrowed, Owned };
+  // When buffered text is handed on: in whole buffers, or after every message (for a terminal,
+  // where a user watches the progress).
+  enum class Handover { WholeBuffers, EveryMessage };
+
+  void attach_file(std::FILE* file, Ownership ownership, Handover handover);
   // Appends everything to *memory.
   void attach_memory(std::string* memory);
   // Drops everything.
@@ -45,12 +49,16 @@ class OutputStream {
   bool flush();
   // Flushes and closes the file; false if any write, or the closing, has failed.
   bool close();
+  // True once a hand-over has failed: nothing written since can reach the file.
   bool failed() const { return failed_; }
+  // The system's error number of the first failure (EIO where the system gave none).
+  int error() const { return error_; }
 
  private:
   enum class Kind { Closed, File, Memory, Discard };
   void open_buffer();
   void drain();
+  void fail();
 
   Kind kind_ = Kind::Closed;
   std::unique_ptr<char[]> buffer_;
@@ -60,6 +68,7 @@ class OutputStream {
   bool line_mode_ = false;
   std::string* memory_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace tarvek

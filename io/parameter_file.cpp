@@ -1,11 +1,19 @@
 #include "io/parameter_file.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "io/format.hpp"
 #include "io/messages.hpp"
 
 namespace tarvek {
+
+Language choose_language(const char* first_line) {
+  Language language = Language::English;
+  if (std::strstr(first_line, "GERMAN") != nullptr) language = Language::German;
+  if (std::strstr(first_line, "ENGLISH") != nullptr) language = Language::English;
+  return language;
+}
 
 ParameterRead read_parameters(InputStream& stream, LineBuffer& line) {
   read_line(stream, line);
@@ -17,6 +25,26 @@ ParameterRead read_parameters(InputStream& stream, LineBuffer& line) {
                             &p.PHI3, &p.H0, &p.H, &p.v0E, &p.RG);
   read.converted = n < 0 ? 0 : n;  // EOF: the line held nothing to convert
   return read;
+}
+
+ParameterFile read_parameter_file(RunFiles& files, LineBuffer& line) {
+  ParameterFile file;
+  InputStream stream;
+  if (!files.open_for_reading("f0.txt", stream)) return file;
+  file.opened = true;
+  // Line 1 chooses the language; an empty file leaves the buffer empty, and so English.
+  read_line(stream, line);
+  file.language = choose_language(line);
+  file.read = read_parameters(stream, line);
+  return file;
+}
+
+void report_parameter_file(OutputStream& console, const ParameterFile& file) {
+  if (!file.opened) {
+    print(console, text::kCannotOpenF0);
+  } else if (file.read.converted < 8) {
+    print(console, text::kTooFewParameters.in(file.language), {file.read.converted});
+  }
 }
 
 void echo_parameters(OutputStream& console, const CamParameters& parameters, Language language) {

@@ -30,12 +30,12 @@ ContourPoint contact_point(std::int64_t phi, double s, double v, double a, doubl
 }  // namespace
 
 std::array<DivisionRows, 4> division_rows_of(const CamParameters& p) {
-  const double spans[4] = {p.PHI0, p.PHI1, p.PHI2, p.PHI3};
   std::array<DivisionRows, 4> divisions;
   std::int64_t first = 0;
   for (int d = 0; d < 4; ++d) {
     const DivisionKind kind = static_cast<DivisionKind>(d);
-    divisions[static_cast<std::size_t>(d)] = {kind, first, division_rows(kind, spans[d])};
+    divisions[static_cast<std::size_t>(d)] = {kind, first,
+                                              division_steps(kind, span_of(p, kind)).rows()};
     first += divisions[static_cast<std::size_t>(d)].count;
   }
   return divisions;

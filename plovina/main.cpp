@@ -1,8 +1,11 @@
 // plovina: the plot program for tarvek's tables. Run it where tarvek ran: it reads f0.txt and
 // f1.txt and writes lift.svg, cam.svg, contour.csv and contour.dxf.
-#include "app/disk_files.hpp"
+#include "io/disk_files.hpp"
+#include "io/messages.hpp"
 #include "plovina/plovina.hpp"
 
-int main() {
-  return tarvek::run_in_working_directory(tarvek::plovina::run_plovina);
+int main(int argc, char** argv) {  // only --help and --version have an effect
+  return tarvek::run_in_working_directory(
+      argc, argv, {tarvek::text::kPlovinaUsage, tarvek::text::kPlovinaVersion},
+      tarvek::plovina::run_plovina);
 }

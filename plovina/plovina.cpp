@@ -17,39 +17,33 @@ int finish(OutputStream& console, int status) {
   return console.flush() ? status : kStatusStop;
 }
 
-// Writes one output under a temporary name beside it and puts it in place only when complete, so
-// that an earlier file survives any failure.
+// Writes one output beside its final place and puts it there only when complete, so that an
+// earlier file survives any failure. Returns 0 or the system's error number.
 template <typename Writer>
-bool write_replacing(RunFiles& files, const char* name, Writer write) {
-  const std::string temporary = std::string(name) + ".tmp";
+int write_replacing(RunFiles& files, const char* name, Writer write) {
   OutputStream out;
-  if (!files.open_for_writing(temporary.c_str(), out)) return false;
+  PendingFile pending;
+  if (const int error = files.begin_writing(name, out, pending); error != 0) return error;
   write(out);
-  if (!out.close() || !files.replace(temporary.c_str(), name)) {
-    files.remove(temporary.c_str());
-    return false;
+  if (!out.close()) {
+    files.abandon_writing(pending);
+    return out.error();
   }
-  return true;
+  return files.finish_writing(pending);
 }
 
 }  // namespace
 
 int run_plovina(RunFiles& files, OutputStream& console) {
   print(console, text::kPlovinaBanner);
-  InputStream parameter_file;
-  if (!files.open_for_reading("f0.txt", parameter_file)) {
-    print(console, text::kCannotOpenF0);
-    return finish(console, kStatusStop);
-  }
   LineBuffer line = {};
-  read_line(parameter_file, line);
-  const Language language = choose_language(line);
-  const ParameterRead read = read_parameters(parameter_file, line);
-  if (read.converted < 8) {
-    print(console, text::kTooFewParameters.in(language), {read.converted});
+  const ParameterFile f0 = read_parameter_file(files, line);
+  if (!f0.complete()) {
+    report_parameter_file(console, f0);
     return finish(console, kStatusStop);
   }
-  const CamParameters& p = read.parameters;
+  const Language language = f0.language;
+  const CamParameters& p = f0.read.parameters;
 
   InputStream motion_file;
   if (!files.open_for_reading("f1.txt", motion_file)) {
@@ -93,9 +87,13 @@ int run_plovina(RunFiles& files, OutputStream& console) {
 
   // The files.
   int status = kStatusSuccess;
-  const auto written = [&](const char* name, bool ok) {
-    print(console, (ok ? text::kWritten : text::kCannotWrite).in(language), {name});
-    if (!ok) status = kStatusStop;
+  const auto written = [&](const char* name, int error) {
+    if (error == 0) {
+      print(console, text::kWritten.in(language), {name});
+    } else {
+      print(console, text::kCannotWrite.in(language), {name, reason_of(error)});
+      status = kStatusStop;
+    }
   };
   written("lift.svg", write_replacing(files, "lift.svg", [&](OutputStream& out) {
             write_lift_svg(out, table.rows, divisions, language);

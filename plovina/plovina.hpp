@@ -2,8 +2,8 @@
 // lift.svg, cam.svg, contour.csv and contour.dxf, each replacing an earlier one only when complete.
 #pragma once
 
-#include "app/run.hpp"
 #include "io/output_stream.hpp"
+#include "io/run_files.hpp"
 
 namespace tarvek::plovina {
 

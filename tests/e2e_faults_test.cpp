@@ -10,24 +10,11 @@
 namespace tarvek {
 namespace {
 
+using testing::ends_with;
+using testing::lines_of;
 using testing::Sandbox;
 
 const std::string kExample = "30 35 30 45 0.3 9 0.9 18";
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-    out.push_back(text.substr(start, nl - start));
-  }
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
-}
-
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 class Faults : public ::testing::Test {
  protected:
@@ -49,9 +36,10 @@ TEST_F(Faults, FullDiskUnderTheMotionTable) {
 
 TEST_F(Faults, FullDiskUnderTheMillingTable) {
   std::filesystem::create_symlink("/dev/full", box.dir() / "f2.txt");
+  box.write("f1.txt", "earlier motion table\n");
   EXPECT_EQ(run("GERMAN\n" + kExample + "\n"), 2);
   EXPECT_TRUE(ends_with(box.console(), "...kann Datei f2.txt nicht schreiben - Stop!\n"));
-  EXPECT_EQ(lines(box.read("f1.txt")).size(), 142u);
+  EXPECT_EQ(box.read("f1.txt"), "earlier motion table\n");  // the pair is not replaced
 }
 
 TEST_F(Faults, ConsoleThatCannotBeWritten) {
@@ -64,8 +52,8 @@ TEST_F(Faults, ConsoleThatCannotBeWritten) {
     const int status = std::system(("cd '" + dir.dir().string() + "' && " + program).c_str());
     EXPECT_TRUE(WIFEXITED(status)) << redirect;
     EXPECT_EQ(WEXITSTATUS(status), 2) << redirect;
-    EXPECT_EQ(lines(dir.read("f1.txt")).size(), 142u) << redirect;
-    EXPECT_EQ(lines(dir.read("f2.txt")).size(), 71u) << redirect;
+    EXPECT_EQ(lines_of(dir.read("f1.txt")).size(), 142u) << redirect;
+    EXPECT_EQ(lines_of(dir.read("f2.txt")).size(), 71u) << redirect;
   }
 }
 
@@ -77,8 +65,8 @@ TEST_F(Faults, ReaderThatStopsEarly) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(lines(box.read("f1.txt")).size(), 1u + 31 + 35 + 30 + 300000);
-  EXPECT_EQ(lines(box.read("f2.txt")).size(), 1u + 16 + 17 + 15 + 150000);
+  EXPECT_EQ(lines_of(box.read("f1.txt")).size(), 1u + 31 + 35 + 30 + 300000);
+  EXPECT_EQ(lines_of(box.read("f2.txt")).size(), 1u + 16 + 17 + 15 + 150000);
 }
 
 TEST_F(Faults, UnusualBytesInTheParameterFile) {
@@ -117,14 +105,14 @@ TEST_F(Faults, UnusualBytesInTheParameterFile) {
     dir.write("f0.txt", row.content);
     EXPECT_EQ(dir.run(TARVEK_BINARY), row.status) << row.scenario;
     EXPECT_EQ(dir.errors(), "") << row.scenario;
-    EXPECT_EQ(lines(dir.console()).back(), row.console_tail) << row.scenario;
+    EXPECT_EQ(lines_of(dir.console()).back(), row.console_tail) << row.scenario;
     EXPECT_EQ(dir.exists("f1.txt"), row.status == 0) << row.scenario;
   }
 }
 
 TEST_F(Faults, SpecialNumbersAreEchoedByBitPattern) {
   EXPECT_EQ(run("ENGLISH\n1e999 -0 0x1p-3 infinity nan -nan 0.9 -1e999\n"), 0);
-  const std::vector<std::string> console = lines(box.console());
+  const std::vector<std::string> console = lines_of(box.console());
   ASSERT_GE(console.size(), 13u);
   const std::vector<std::string> echo(console.begin() + 5, console.begin() + 13);
   const std::vector<std::string> expected = {
@@ -144,29 +132,25 @@ TEST_F(Faults, SpansWithoutWholeDegrees) {
   const int example_rows[4] = {31, 35, 30, 45};
   for (int division = 0; division < 4; ++division) {
     for (const char* span : spans) {
-      std::vector<std::string> values = {"30", "35", "30", "45", "0.3", "9", "0.9", "18"};
-      values[division] = span;
-      std::string line;
-      for (const std::string& v : values) line += v + " ";
       Sandbox dir;
-      dir.write("f0.txt", "ENGLISH\n" + line + "\n");
+      dir.write("f0.txt", "ENGLISH\n" + testing::example_line_with(division, span) + "\n");
       const std::string scenario = "division " + std::to_string(division) + " span " + span;
       EXPECT_EQ(dir.run(TARVEK_BINARY), 0) << scenario;
       EXPECT_EQ(dir.errors(), "") << scenario;
       const std::size_t rows = 31 + 35 + 30 + 45 - example_rows[division];
-      EXPECT_EQ(lines(dir.read("f1.txt")).size(), 1 + rows) << scenario;
-      EXPECT_EQ(lines(dir.console()).size(), 23 + rows) << scenario;
+      EXPECT_EQ(lines_of(dir.read("f1.txt")).size(), 1 + rows) << scenario;
+      EXPECT_EQ(lines_of(dir.console()).size(), 23 + rows) << scenario;
     }
   }
 }
 
 TEST_F(Faults, HundredsOfThousandsOfRows) {
   EXPECT_EQ(run("ENGLISH\n30 35 30 3e5 0.3 9 0.9 18\n"), 0);
-  const std::vector<std::string> f1 = lines(box.read("f1.txt"));
+  const std::vector<std::string> f1 = lines_of(box.read("f1.txt"));
   ASSERT_EQ(f1.size(), 1u + 31 + 35 + 30 + 300000);
   EXPECT_EQ(f1.back().substr(0, 8), "300095  ");
-  EXPECT_EQ(lines(box.console()).size(), 23u + 31 + 35 + 30 + 300000);
-  EXPECT_EQ(lines(box.read("f2.txt")).size(), 1u + 16 + 17 + 15 + 150000);
+  EXPECT_EQ(lines_of(box.console()).size(), 23u + 31 + 35 + 30 + 300000);
+  EXPECT_EQ(lines_of(box.read("f2.txt")).size(), 1u + 16 + 17 + 15 + 150000);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "test_text.hpp"
 
 namespace tarvek::testing {
 
@@ -30,10 +31,7 @@ class Sandbox {
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string read(const std::string& name) const { return read_file((dir_ / name).string()); }
   bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
 
   // Runs `program` in the directory with a shell suffix (arguments, redirections); returns the
@@ -57,10 +55,5 @@ class Sandbox {
   std::string stdout_;
   std::string stderr_;
 };
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace tarvek::testing

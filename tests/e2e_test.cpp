@@ -97,8 +97,7 @@ TEST_F(E2E, MillingTableCannotBeCreated) {
   std::filesystem::create_directory(box.dir() / "f2.txt");
   EXPECT_EQ(run(), 2);
   EXPECT_EQ(box.console(), kBanner + kEnglishEcho + "...cannot open f2.txt - Stop!\n");
-  EXPECT_TRUE(box.exists("f1.txt"));
-  EXPECT_EQ(box.read("f1.txt"), "");
+  EXPECT_EQ(box.read("f1.txt"), "earlier motion table\n");  // the pair is not replaced
 }
 
 TEST_F(E2E, TooFewParametersKeepEarlierTables) {
@@ -193,7 +192,7 @@ TEST_F(E2E, NotationsThatMeanTheExample) {
 TEST_F(E2E, ArgumentsAndEnvironmentHaveNoEffect) {
   box.write("f0.txt", read_file(TARVEK_EXAMPLE));
   EXPECT_EQ(box.run("/usr/bin/env", std::string("LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ") +
-                                        TARVEK_BINARY + " GERMAN --help f9.txt"),
+                                        TARVEK_BINARY + " GERMAN -h f9.txt"),
             0);
   expect_golden_run("english");
 }

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/run.hpp"
-
 namespace tarvek {
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/memory_files.hpp"
+#include "io/memory_files.hpp"
 #include "plovina/cam_profile.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/pictures.hpp"
@@ -15,6 +15,7 @@
 namespace tarvek::plovina {
 namespace {
 
+using tarvek::testing::contains;
 using tarvek::testing::example_f0;
 using tarvek::testing::MemoryRun;
 using tarvek::testing::run_in_memory;
@@ -39,10 +40,6 @@ std::vector<MotionRow> rows_of(const std::string& f1) {
   const MotionTable table = read_motion_table(stream);
   EXPECT_EQ(table.problem, MotionTable::Problem::None);
   return table.rows;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 class ExampleCam : public ::testing::Test {
@@ -227,15 +224,20 @@ TEST(Plovina, BadTablesStopWithTheLineAndReplaceNothing) {
   }
 }
 
-TEST(Plovina, AFailedWriteKeepsTheEarlierFile) {
-  MemoryRun tarvek_run = run_in_memory(example_f0());
-  tarvek_run.files.files["lift.svg"] = "earlier picture";
-  tarvek_run.files.unwritable.insert("lift.svg.tmp");
-  const PlovinaRun run = run_plovina_on(tarvek_run.files);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(contains(run.console, "...cannot write lift.svg - Stop!\n"));
-  EXPECT_EQ(tarvek_run.file("lift.svg"), "earlier picture");
-  EXPECT_TRUE(contains(run.console, "written: cam.svg\n"));
+TEST(Plovina, AFailedWriteKeepsTheEarlierFileAndSaysWhy) {
+  // The file cannot be begun, or cannot be put in place once complete.
+  for (const bool at_the_end : {false, true}) {
+    MemoryRun tarvek_run = run_in_memory(example_f0());
+    tarvek_run.files.files["lift.svg"] = "earlier picture";
+    (at_the_end ? tarvek_run.files.unreplaceable : tarvek_run.files.unwritable).insert("lift.svg");
+    const PlovinaRun run = run_plovina_on(tarvek_run.files);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(contains(run.console, "...cannot write lift.svg (Permission denied) - Stop!\n"))
+        << run.console;
+    EXPECT_EQ(tarvek_run.file("lift.svg"), "earlier picture");
+    EXPECT_TRUE(contains(run.console, "written: cam.svg\n"));
+    EXPECT_EQ(tarvek_run.files.unfinished(), 0u);
+  }
 }
 
 TEST(NiceAxis, RoundStepsCoverTheRange) {

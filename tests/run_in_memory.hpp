@@ -1,12 +1,11 @@
 // Runs tarvek on an f0.txt held in memory and splits what it wrote into lines.
 #pragma once
 
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/memory_files.hpp"
 #include "app/run.hpp"
+#include "io/memory_files.hpp"
+#include "test_text.hpp"
 
 namespace tarvek::testing {
 
@@ -27,13 +26,6 @@ inline MemoryRun run_in_memory(const std::string& f0) {
   run.status = run_tarvek(run.files, console);
   console.flush();
   return run;
-}
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 inline std::string example_f0(const std::string& language = "ENGLISH") {

@@ -186,11 +186,8 @@ TEST(Tabulation, SmallAndNegativeSpansPerDivision) {
   const Span spans[] = {{"0", 1}, {"0.5", 1}, {"-0.5", 1}, {"-1", 0}};
   for (int division = 0; division < 4; ++division) {
     for (const Span& span : spans) {
-      std::string values[8] = {"30", "35", "30", "45", "0.3", "9", "0.9", "18"};
-      values[division] = span.text;
-      std::string line;
-      for (const std::string& v : values) line += v + " ";
-      const auto run = run_in_memory("ENGLISH\n" + line + "\n");
+      const auto run =
+          run_in_memory("ENGLISH\n" + testing::example_line_with(division, span.text) + "\n");
       const std::string scenario = std::string(prefixes[division]) + " span " + span.text;
       ASSERT_EQ(run.status, 0) << scenario;
       const int rows = division == 0 ? span.pre_cam_rows : 0;
@@ -228,6 +225,16 @@ TEST(Tabulation, ZeroFirstSpanBasesTheSecondOnThePreCamHeight) {
   const auto main2 = console_lines(run.console, "2nd cam division:");
   ASSERT_EQ(main2.size(), 30u);
   EXPECT_EQ(main2.front().substr(0, 30), "2nd cam division: phi= 31,Phi=");
+  // The 2nd division starts from H0, the lift the empty 1st would have started from: its first
+  // step lies at H0 + e2 x + g2 sin(w2 x). A base of 0 would put it 0.3 lower.
+  CamParameters p;
+  p.PHI0 = 30, p.PHI1 = 0, p.PHI2 = 30, p.PHI3 = 45, p.H0 = 0.3, p.H = 9, p.v0E = 0.9, p.RG = 18;
+  const LiftCoefficients c = solve_lift_coefficients(p);
+  const double x = PI / 180;
+  const double expected = p.H0 + c.e2 * x + c.g2 * std::sin(c.w2 * x);
+  const std::vector<std::string> f1 = lines_of(run.file("f1.txt"));
+  ASSERT_EQ(f1[32].substr(0, 4), " 31 ");
+  EXPECT_NEAR(std::stod(f1[32].substr(4, 16)), expected, 1e-7 * expected);
   // A zero PHI1 leaves d1 zero and (PI/b1)^2 infinite: the first radius is undefined.
   EXPECT_NE(run.console.find("followers: rho=-nan(ind)\n"), std::string::npos);
 }

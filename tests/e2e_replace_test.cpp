@@ -1,0 +1,248 @@
+// How tarvek replaces its tables, end to end: a failed run leaves the previous pair as it was and
+// no temporary behind; links, devices and read-only directories behave as users expect.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_sandbox.hpp"
+#include "test_text.hpp"
+
+namespace tarvek {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::contains;
+using testing::ends_with;
+using testing::lines_of;
+using testing::Sandbox;
+
+const std::string kExample = "ENGLISH\n30 35 30 45 0.3 9 0.9 18\n";
+const std::string kOldMotion = "earlier motion table\n";
+const std::string kOldMilling = "earlier milling table\n";
+
+// The names in a directory, sorted, so that a left-over temporary shows.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A small tmpfs of its own under the sandbox, so the disk really fills up; the console stays
+// outside it.
+class SmallDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(disk());
+    mounted_ = mount("tmpfs", disk().c_str(), "tmpfs", 0, "size=32k") == 0;
+    if (!mounted_) {
+      if (std::getenv("CI") != nullptr) FAIL() << "CI runs as root and mounts a small tmpfs";
+      GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+  }
+  void TearDown() override {
+    if (mounted_) umount(disk().c_str());
+  }
+  fs::path disk() const { return box.dir() / "disk"; }
+  int run_on_disk() {
+    return box.run("/bin/sh", std::string("-c 'cd disk && exec \"$0\"' ") + TARVEK_BINARY);
+  }
+  Sandbox box;
+  bool mounted_ = false;
+};
+
+TEST_F(SmallDisk, AFullDiskKeepsTheEarlierTables) {
+  // A complete run first: its tables are the ones a designer has.
+  box.write("disk/f0.txt", kExample);
+  ASSERT_EQ(run_on_disk(), 0);
+  const std::string f1 = box.read("disk/f1.txt"), f2 = box.read("disk/f2.txt");
+  // Then a design whose tables cannot fit beside them.
+  box.write("disk/f0.txt", "GERMAN\n30 35 30 3000 0.3 9 0.9 18\n");
+  EXPECT_EQ(run_on_disk(), 2);
+  EXPECT_TRUE(ends_with(box.console(),
+                        "...kann Datei f1.txt nicht schreiben - Stop!\n"
+                        "...kann Datei f2.txt nicht schreiben - Stop!\n"));
+  EXPECT_EQ(box.read("disk/f1.txt"), f1);
+  EXPECT_EQ(box.read("disk/f2.txt"), f2);
+  EXPECT_EQ(names_in(disk()), (std::vector<std::string>{"f0.txt", "f1.txt", "f2.txt"}));
+}
+
+class Replace : public ::testing::Test {
+ protected:
+  Sandbox box;
+};
+
+TEST_F(Replace, AFileTooLargeForTheLimitKeepsTheEarlierTables) {
+  // The file-size limit (4 KiB) cuts the motion table; the milling table (about 2 KiB) fits.
+  // Neither replaces its predecessor; the process is not killed.
+  box.write("f0.txt", kExample);
+  box.write("f1.txt", kOldMotion);
+  box.write("f2.txt", kOldMilling);
+  const std::string command = "(ulimit -f 4; exec \"$0\") | cat";  // the console in a pipe
+  EXPECT_EQ(box.run("/bin/bash", "-o pipefail -c '" + command + "' " + TARVEK_BINARY), 2);
+  EXPECT_TRUE(ends_with(box.console(), "rho=18.504160\n...cannot write f1.txt - Stop!\n"));
+  EXPECT_EQ(box.read("f1.txt"), kOldMotion);
+  EXPECT_EQ(box.read("f2.txt"), kOldMilling);
+  EXPECT_EQ(names_in(box.dir()), (std::vector<std::string>{"f0.txt", "f1.txt", "f2.txt"}));
+}
+
+TEST_F(Replace, BothTablesFailingAreBothReported) {
+  box.write("f0.txt", kExample);
+  fs::create_symlink("/dev/full", box.dir() / "f1.txt");
+  fs::create_symlink("/dev/full", box.dir() / "f2.txt");
+  EXPECT_EQ(box.run(TARVEK_BINARY), 2);
+  EXPECT_TRUE(
+      ends_with(box.console(), "...cannot write f1.txt - Stop!\n...cannot write f2.txt - Stop!\n"));
+}
+
+TEST_F(Replace, ADirectoryUnderTheMillingTableKeepsTheMotionTable) {
+  box.write("f0.txt", kExample);
+  box.write("f1.txt", kOldMotion);
+  fs::create_directory(box.dir() / "f2.txt");
+  EXPECT_EQ(box.run(TARVEK_BINARY), 2);
+  EXPECT_TRUE(ends_with(box.console(), "...cannot open f2.txt - Stop!\n"));
+  EXPECT_EQ(box.read("f1.txt"), kOldMotion);
+  EXPECT_EQ(names_in(box.dir()), (std::vector<std::string>{"f0.txt", "f1.txt", "f2.txt"}));
+}
+
+TEST_F(Replace, ALinkKeepsItsPlaceAndItsTargetGetsTheTable) {
+  box.write("f0.txt", kExample);
+  fs::create_directory(box.dir() / "kept");
+  box.write("kept/motion.txt", kOldMotion);
+  fs::create_symlink("kept/motion.txt", box.dir() / "f1.txt");
+  fs::create_symlink("kept/new-milling.txt", box.dir() / "f2.txt");  // dangling: created
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  EXPECT_TRUE(fs::is_symlink(box.dir() / "f1.txt"));
+  EXPECT_TRUE(fs::is_symlink(box.dir() / "f2.txt"));
+  EXPECT_EQ(lines_of(box.read("kept/motion.txt")).size(), 142u);
+  EXPECT_EQ(lines_of(box.read("kept/new-milling.txt")).size(), 71u);
+  EXPECT_EQ(names_in(box.dir() / "kept"),
+            (std::vector<std::string>{"motion.txt", "new-milling.txt"}));
+}
+
+TEST_F(Replace, AReplacedTableKeepsItsPermissions) {
+  box.write("f0.txt", kExample);
+  box.write("f1.txt", kOldMotion);
+  fs::permissions(box.dir() / "f1.txt", fs::perms(0640));
+  const mode_t mask = umask(022);
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  umask(mask);
+  EXPECT_EQ(fs::status(box.dir() / "f1.txt").permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(box.dir() / "f2.txt").permissions(), fs::perms(0644));  // new: 0666 - umask
+}
+
+TEST_F(Replace, AFifoIsWrittenInPlace) {
+  box.write("f0.txt", kExample);
+  ASSERT_EQ(mkfifo((box.dir() / "f2.txt").c_str(), 0644), 0);
+  const std::string command = "cat f2.txt >milling.copy & \"$0\"; status=$?; wait; exit $status";
+  EXPECT_EQ(box.run("/bin/sh", "-c '" + command + "' " + TARVEK_BINARY), 0);
+  EXPECT_EQ(fs::status(box.dir() / "f2.txt").type(), fs::file_type::fifo);
+  EXPECT_EQ(lines_of(box.read("milling.copy")).size(), 71u);
+}
+
+TEST_F(Replace, APlantedLinkAtATemporaryNameIsNeverFollowed) {
+  // Whatever names a temporary might take, links placed there beforehand are left alone.
+  box.write("f0.txt", kExample);
+  box.write("victim.txt", "not to be touched\n");
+  for (const char* name : {"f1.txt.tmp", "f2.txt.tmp", ".f1.txt.tmp", "f1.txt~", "f1.txt.new"}) {
+    fs::create_symlink("victim.txt", box.dir() / name);
+  }
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  EXPECT_EQ(box.read("victim.txt"), "not to be touched\n");
+  EXPECT_EQ(lines_of(box.read("f1.txt")).size(), 142u);
+}
+
+// A directory that takes no new file, as an ordinary user meets it (root may write anywhere).
+class ReadOnlyDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run tarvek as another user";
+    box.write("f0.txt", kExample);
+  }
+  // Runs tarvek as the user nobody in the directory, made read-only for it.
+  int run_as_nobody() {
+    fs::permissions(box.dir(), fs::perms(0555));
+    const int status =
+        box.run("/usr/bin/setpriv",
+                std::string("--reuid=65534 --regid=65534 --clear-groups ") + TARVEK_BINARY);
+    fs::permissions(box.dir(), fs::perms(0755));
+    return status;
+  }
+  Sandbox box;
+};
+
+TEST_F(ReadOnlyDirectory, WritableTablesAreWrittenInPlace) {
+  box.write("f1.txt", kOldMotion);
+  box.write("f2.txt", kOldMilling);
+  fs::permissions(box.dir() / "f1.txt", fs::perms(0666));
+  fs::permissions(box.dir() / "f2.txt", fs::perms(0666));
+  EXPECT_EQ(run_as_nobody(), 0) << box.console();
+  EXPECT_EQ(lines_of(box.read("f1.txt")).size(), 142u);
+  EXPECT_EQ(lines_of(box.read("f2.txt")).size(), 71u);
+  EXPECT_EQ(names_in(box.dir()), (std::vector<std::string>{"f0.txt", "f1.txt", "f2.txt"}));
+}
+
+TEST_F(ReadOnlyDirectory, ANewTableCannotBeCreated) {
+  EXPECT_EQ(run_as_nobody(), 2);
+  EXPECT_TRUE(ends_with(box.console(), "...cannot open f1.txt - Stop!\n"));
+  EXPECT_FALSE(box.exists("f1.txt"));
+}
+
+TEST(Runaway, EveryOutputFailingEndsTheRunEarly) {
+  // Two billion degrees per division would take hours; with the console and both tables on a
+  // full device nothing of it can reach anyone. The timeout's status 124 means it kept going.
+  Sandbox box;
+  box.write("f0.txt", "ENGLISH\n2e9 2e9 2e9 2e9 0.3 9 0.9 18\n");
+  fs::create_symlink("/dev/full", box.dir() / "f1.txt");
+  fs::create_symlink("/dev/full", box.dir() / "f2.txt");
+  const std::string command = "exec timeout 60 \"$0\" >/dev/full";
+  EXPECT_EQ(box.run("/bin/sh", "-c '" + command + "' " + TARVEK_BINARY), 2);
+}
+
+TEST(Runaway, OneWorkingOutputKeepsTheRunGoing) {
+  // Both tables fail, the console works: it still shows every step.
+  Sandbox box;
+  box.write("f0.txt", "ENGLISH\n30 35 30 20000 0.3 9 0.9 18\n");
+  fs::create_symlink("/dev/full", box.dir() / "f1.txt");
+  fs::create_symlink("/dev/full", box.dir() / "f2.txt");
+  EXPECT_EQ(box.run(TARVEK_BINARY), 2);
+  // The 20 lines around the steps, the rows, and the two failures in place of the end message.
+  EXPECT_EQ(lines_of(box.console()).size(), 20u + 31 + 35 + 30 + 20000 + 2);
+}
+
+TEST(Options, HelpAndVersionTouchNoFile) {
+  struct Row {
+    const char* program;
+    const char* argument;
+    const char* starts_with;
+  };
+  const Row rows[] = {
+      {TARVEK_BINARY, "--help", "Usage: tarvek"},
+      {TARVEK_BINARY, "--version", "tarvek 1.0\n"},
+      {TARVEK_BINARY, "extra --version --help", "tarvek 1.0\n"},  // the first one counts
+      {PLOVINA_BINARY, "--help", "Usage: plovina"},
+      {PLOVINA_BINARY, "--version", "plovina 1.0\n"},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    box.write("f0.txt", kExample);
+    box.write("f1.txt", kOldMotion);
+    EXPECT_EQ(box.run(row.program, row.argument), 0) << row.argument;
+    EXPECT_EQ(box.console().rfind(row.starts_with, 0), 0u) << box.console();
+    EXPECT_FALSE(contains(box.console(), "TARVEK")) << row.argument;
+    EXPECT_EQ(box.read("f1.txt"), kOldMotion) << row.argument;
+    EXPECT_EQ(names_in(box.dir()), (std::vector<std::string>{"f0.txt", "f1.txt"}));
+  }
+}
+
+}  // namespace
+}  // namespace tarvek
