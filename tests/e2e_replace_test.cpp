@@ -246,3 +246,49 @@ TEST(Options, HelpAndVersionTouchNoFile) {
 
 }  // namespace
 }  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// plovina's outputs follow the same rules as tarvek's tables.
+class PlovinaReplace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box.write("f0.txt", kExample);
+    ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  }
+  Sandbox box;
+};
+
+TEST_F(PlovinaReplace, APlantedLinkAtTheOldTemporaryNameIsNeverFollowed) {
+  box.write("victim.txt", "not to be touched\n");
+  for (const char* name : {"lift.svg.tmp", "cam.svg.tmp", "contour.csv.tmp", "contour.dxf.tmp"}) {
+    fs::create_symlink("victim.txt", box.dir() / name);
+  }
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_EQ(box.read("victim.txt"), "not to be touched\n");
+  EXPECT_TRUE(contains(box.read("cam.svg"), "</svg>"));
+}
+
+TEST_F(PlovinaReplace, AFailureSaysWhy) {
+  fs::create_directory(box.dir() / "lift.svg");
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
+  EXPECT_TRUE(contains(box.console(), "...cannot write lift.svg (Is a directory) - Stop!\n"))
+      << box.console();
+  EXPECT_TRUE(contains(box.console(), "cam.svg"));
+}
+
+TEST_F(PlovinaReplace, ADirectoryThatTakesNoNewFileSaysPermissionDenied) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run plovina as another user";
+  fs::permissions(box.dir(), fs::perms(0555));
+  const int status = box.run("/usr/bin/setpriv", std::string("--reuid=65534 --regid=65534 "
+                                                             "--clear-groups ") +
+                                                     PLOVINA_BINARY);
+  fs::permissions(box.dir(), fs::perms(0755));
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(contains(box.console(), "...cannot write lift.svg (Permission denied) - Stop!\n"))
+      << box.console();
+}
+
+}  // namespace
+}  // namespace tarvek
