@@ -156,5 +156,142 @@ inline constexpr Text kTop = {"top", "Spitze"};
 inline constexpr Text kRise = {"rise", "Anstieg"};
 inline constexpr Text kFall = {"fall", "Abstieg"};
 
+// The valve-train analysis of plovina, and its junction check.
+inline constexpr Text kValvetrainNeeded = {
+    "the valve-train analysis needs valvetrain.txt beside f0.txt\n",
+    "die Ventiltriebsanalyse braucht valvetrain.txt neben f0.txt\n"};
+inline constexpr Text kValvetrainNotNameValue = {
+    "...valvetrain.txt line %d is not of the form name = value - Stop!\n",
+    "...valvetrain.txt Zeile %d hat nicht die Form Name = Wert - Stop!\n"};
+inline constexpr Text kValvetrainUnknownName = {
+    "...valvetrain.txt line %d: unknown name %s - Stop!\n",
+    "...valvetrain.txt Zeile %d: unbekannter Name %s - Stop!\n"};
+inline constexpr Text kValvetrainRepeatedName = {
+    "...valvetrain.txt line %d: %s is given a second time - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s ist zum zweiten Mal angegeben - Stop!\n"};
+inline constexpr Text kValvetrainNotFinite = {
+    "...valvetrain.txt line %d: the value of %s is not a finite number - Stop!\n",
+    "...valvetrain.txt Zeile %d: der Wert von %s ist keine endliche Zahl - Stop!\n"};
+inline constexpr Text kValvetrainNegative = {
+    "...valvetrain.txt line %d: %s must not be negative - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s darf nicht negativ sein - Stop!\n"};
+inline constexpr Text kValvetrainNotPositive = {
+    "...valvetrain.txt line %d: %s must be greater than zero - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss groesser als null sein - Stop!\n"};
+inline constexpr Text kValvetrainBadUnit = {
+    "...valvetrain.txt line %d: %s must be mm or in - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss mm oder in sein - Stop!\n"};
+inline constexpr Text kValvetrainBadRpmList = {
+    "...valvetrain.txt line %d: %s must be engine speeds separated by commas - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss durch Kommas getrennte Drehzahlen enthalten - Stop!\n"};
+inline constexpr Text kValvetrainBadPoisson = {
+    "...valvetrain.txt line %d: %s must lie above -1 and at most 0.5 - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss ueber -1 und hoechstens 0.5 liegen - Stop!\n"};
+inline constexpr Text kValvetrainMassTwice = {
+    "...valvetrain.txt line %d: %s: give either moving_mass or the part masses - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s: entweder moving_mass oder die Einzelmassen angeben - "
+    "Stop!\n"};
+inline constexpr Text kValvetrainInertiaNeedsArm = {
+    "...valvetrain.txt line %d: %s needs rocker_valve_arm - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s braucht rocker_valve_arm - Stop!\n"};
+
+inline constexpr Text kValvetrainHeader = {
+    "\nvalve-train analysis (valvetrain.txt, lengths in %s):\n",
+    "\nVentiltriebsanalyse (valvetrain.txt, Laengen in %s):\n"};
+inline constexpr Text kValvetrainGeometry = {
+    "rocker ratio %lf, lash %.4f %s, full lift at %.2f degrees crank\n",
+    "Kipphebeluebersetzung %lf, Ventilspiel %.4f %s, voller Hub bei %.2f Grad KW\n"};
+inline constexpr Text kValveOpens = {
+    "valve opens at %.2f and closes at %.2f degrees crank (at lash): duration %.2f degrees\n",
+    "Ventil oeffnet bei %.2f und schliesst bei %.2f Grad KW (am Ventilspiel): Dauer %.2f Grad\n"};
+inline constexpr Text kValveNeverOpens = {
+    "WARNING: the valve never opens: the lash takes up all of the lift!\n",
+    "WARNUNG: das Ventil oeffnet nie: das Ventilspiel verbraucht den ganzen Hub!\n"};
+inline constexpr Text kDurationAt = {
+    "duration at %s valve lift: %.2f degrees crank, from %.2f to %.2f\n",
+    "Dauer bei %s Ventilhub: %.2f Grad KW, von %.2f bis %.2f\n"};
+inline constexpr Text kDurationNotReached = {
+    "duration at %s valve lift: the valve does not lift that far\n",
+    "Dauer bei %s Ventilhub: das Ventil hebt nicht so weit\n"};
+inline constexpr Text kPeakValveLift = {"peak valve lift %.4f %s at %.2f degrees crank\n",
+                                        "groesster Ventilhub %.4f %s bei %.2f Grad KW\n"};
+inline constexpr Text kNoDynamics = {
+    "the dynamics need moving_mass (or the part masses), spring_preload and spring_rate\n",
+    "die Dynamik braucht moving_mass (oder die Einzelmassen), spring_preload und "
+    "spring_rate\n"};
+inline constexpr Text kMassAndSpring = {
+    "effective moving mass %lf kg, spring preload %.1f N, spring rate %.3f N/%s\n",
+    "wirksame bewegte Masse %lf kg, Federvorspannung %.1f N, Federrate %.3f N/%s\n"};
+inline constexpr Text kSeparationSpeed = {
+    "valve float (the follower leaves the cam) from %.1f rpm, first at phi=%d (%.2f degrees "
+    "crank)\n",
+    "Ventilflattern (der Stoessel hebt vom Nocken ab) ab %.1f U/min, zuerst bei phi=%d (%.2f "
+    "Grad KW)\n"};
+inline constexpr Text kNoSeparation = {
+    "the follower cannot leave the cam: no deceleration while the valve is open\n",
+    "der Stoessel kann nicht abheben: keine Verzoegerung bei offenem Ventil\n"};
+inline constexpr Text kStressNeedsWidth = {"the Hertz stress needs lobe_width\n",
+                                           "die Hertzsche Pressung braucht lobe_width\n"};
+inline constexpr Text kAtSpeed = {"\nat %.1f rpm (cam %.2f rad/s):\n",
+                                  "\nbei %.1f U/min (Nocken %.2f rad/s):\n"};
+inline constexpr Text kContactForce = {
+    "contact force at the cam: peak %.1f N at phi=%d (%.2f degrees crank), least %.1f N at "
+    "phi=%d (%.2f degrees crank)\n",
+    "Kontaktkraft am Nocken: hoechstens %.1f N bei phi=%d (%.2f Grad KW), mindestens %.1f N bei "
+    "phi=%d (%.2f Grad KW)\n"};
+inline constexpr Text kCamshaftTorque = {
+    "camshaft torque: peak %.3f N m at phi=%d, least %.3f N m at phi=%d, mean over the opening "
+    "%.3f N m\n",
+    "Nockenwellenmoment: hoechstens %.3f N m bei phi=%d, mindestens %.3f N m bei phi=%d, Mittel "
+    "ueber das Oeffnen %.3f N m\n"};
+inline constexpr Text kHertzStress = {
+    "Hertz stress: peak %.1f MPa at phi=%d (%.2f degrees crank)\n",
+    "Hertzsche Pressung: hoechstens %.1f MPa bei phi=%d (%.2f Grad "
+    "KW)\n"};
+inline constexpr Text kStressTooHigh = {
+    "WARNING: the Hertz stress of %.1f MPa exceeds the allowable %.1f MPa!\n",
+    "WARNUNG: die Hertzsche Pressung von %.1f MPa uebersteigt die zulaessigen %.1f MPa!\n"};
+inline constexpr Text kFloatsAtSpeed = {
+    "WARNING: at %.1f rpm the valve floats: the speed is at or above the separation speed %.1f "
+    "rpm!\n",
+    "WARNUNG: bei %.1f U/min flattert das Ventil: die Drehzahl erreicht die Abhebedrehzahl %.1f "
+    "U/min!\n"};
+inline constexpr Text kUndercutNoStress = {
+    "WARNING: the radius of curvature is at or below zero at phi=%d: the cam is undercut, no "
+    "stress figure there!\n",
+    "WARNUNG: der Kruemmungsradius ist bei phi=%d null oder negativ: der Nocken ist "
+    "unterschnitten, dort keine Pressung!\n"};
+
+inline constexpr Text kJunctionHeader = {
+    "\njunctions of the divisions (from the lift law at each junction):\n",
+    "\nUebergaenge der Abschnitte (aus dem Hubgesetz an jedem Uebergang):\n"};
+inline constexpr Text kLargestVelocityStep = {
+    "largest velocity step %lf (lift per radian) at %s/%s\n",
+    "groesster Geschwindigkeitssprung %lf (Hub pro Radiant) bei %s/%s\n"};
+inline constexpr Text kLargestAccelerationStep = {
+    "largest acceleration step %lf (lift per radian squared) at %s/%s\n",
+    "groesster Beschleunigungssprung %lf (Hub pro Radiant zum Quadrat) bei %s/%s\n"};
+inline constexpr Text kVelocityStep = {
+    "WARNING: the velocity steps by %lf at %s/%s: an impact on every revolution!\n",
+    "WARNUNG: die Geschwindigkeit springt um %lf bei %s/%s: ein Schlag bei jeder Umdrehung!\n"};
+inline constexpr Text kPreCamMismatch = {
+    "WARNING: the pre-cam ends with velocity %lf (H0*90/PHI0) but the 1st division starts from "
+    "v0E=%lf: an impact on every revolution!\n",
+    "WARNUNG: der Vornocken endet mit der Geschwindigkeit %lf (H0*90/PHI0), der 1. Hauptnocken "
+    "beginnt mit v0E=%lf: ein Schlag bei jeder Umdrehung!\n"};
+inline constexpr Text kBaseCircleName = {"base circle", "Grundkreis"};
+
+// Texts inside dynamics.svg.
+inline constexpr Text kDynamicsTitle = {
+    "Contact force and Hertz stress over the cam angle",
+    "Kontaktkraft und Hertzsche Pressung ueber dem Nockenwinkel"};
+inline constexpr Text kForcePanel = {"contact force at the cam F_c (N)",
+                                     "Kontaktkraft am Nocken F_c (N)"};
+inline constexpr Text kStressPanel = {"Hertz stress (MPa)", "Hertzsche Pressung (MPa)"};
+inline constexpr Text kSpringForceLegend = {"spring force at the cam", "Federkraft am Nocken"};
+inline constexpr Text kSpeedLegend = {"%.0f rpm", "%.0f U/min"};
+inline constexpr Text kSeparationMark = {"separation at %.0f rpm", "Abheben bei %.0f U/min"};
+inline constexpr Text kAllowableLegend = {"allowable %.0f MPa", "zulaessig %.0f MPa"};
+
 }  // namespace text
 }  // namespace tarvek

@@ -9,6 +9,7 @@
 #include "plovina/cam_profile.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/pictures.hpp"
+#include "plovina/valvetrain.hpp"
 
 namespace tarvek::plovina {
 namespace {
@@ -84,6 +85,7 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
   if (summary.smallest_rho <= 0) print(console, text::kUndercut.in(language));
   print(console, text::kFaceWidth.in(language), {summary.face_width});
+  report_junctions(console, p, table.rows, language);
 
   // The files.
   int status = kStatusSuccess;
@@ -112,6 +114,14 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   written("contour.dxf", write_replacing(files, "contour.dxf", [&](OutputStream& out) {
             write_contour_dxf(out, contour);
           }));
+
+  // The valve train behind the cam, when valvetrain.txt describes it.
+  const ReplacingWriter replacing = [&](const char* name, const auto& write) {
+    return write_replacing(files, name, write);
+  };
+  if (run_valvetrain(files, console, table.rows, p, language, replacing) != kStatusSuccess) {
+    status = kStatusStop;
+  }
   return finish(console, status);
 }
 

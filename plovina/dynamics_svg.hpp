@@ -1,0 +1,18 @@
+// dynamics.svg: the contact force at the cam over the cam angle at each engine speed, with the
+// spring force, the zero line and the separation point; below it the Hertz stress when the lobe
+// width is known.
+#pragma once
+
+#include <vector>
+
+#include "app/language.hpp"
+#include "io/output_stream.hpp"
+#include "plovina/valve_dynamics.hpp"
+
+namespace tarvek::plovina {
+
+void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
+                        const std::vector<SpeedAnalysis>& speeds, const ValvetrainInput& in,
+                        const Separation& separation, Language language);
+
+}  // namespace tarvek::plovina

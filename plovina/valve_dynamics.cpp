@@ -1,0 +1,199 @@
+#include "plovina/valve_dynamics.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cam/lift_law.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+const double kLawRadian = PI / kPi;
+
+std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const ValvetrainInput& in) {
+  std::vector<ValveRow> event;
+  if (rows.empty()) return event;
+  const std::int64_t top = rows.back().phi;
+
+  // The rise: the base circle up to the first row, then the rows.
+  std::vector<MotionRow> rise;
+  for (std::int64_t phi = 0; phi < rows.front().phi; ++phi) rise.push_back({phi, 0, 0, 0});
+  rise.insert(rise.end(), rows.begin(), rows.end());
+
+  const auto make = [&](std::int64_t phi, const MotionRow& r, double direction) {
+    ValveRow row;
+    row.phi = phi;
+    row.cam_deg = static_cast<double>(phi - top);
+    row.crank_deg = 2 * row.cam_deg + in.max_lift_angle;
+    row.s = r.s;
+    row.v = direction * r.v * kLawRadian;
+    row.a = r.a * kLawRadian * kLawRadian;
+    row.clear = in.rocker_ratio * r.s - in.lash;
+    row.open = row.clear > 0;
+    row.lift = row.open ? row.clear : 0;
+    return row;
+  };
+  for (const MotionRow& r : rise) event.push_back(make(r.phi, r, 1));
+  // The fall mirrors the rise about the top: the same lift and acceleration, velocity reversed.
+  for (auto r = rise.rbegin() + 1; r != rise.rend(); ++r) {
+    event.push_back(make(2 * top - r->phi, *r, -1));
+  }
+  return event;
+}
+
+double valve_velocity_per_crank_degree(const ValveRow& row, const ValvetrainInput& in) {
+  // One crank degree turns the cam half a degree: d/dcrank = (pi/360) d/dt, t in cam radians.
+  return row.open ? in.rocker_ratio * row.v * (kPi / 360) : 0;
+}
+
+double valve_acceleration_per_crank_degree(const ValveRow& row, const ValvetrainInput& in) {
+  return row.open ? in.rocker_ratio * row.a * (kPi / 360) * (kPi / 360) : 0;
+}
+
+LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold) {
+  LiftWindow window;
+  // Along the opening half, the first degree at which the valve lift exceeds the threshold;
+  // linear in between, on the unclamped lift so that a threshold of zero finds the lash point.
+  for (std::size_t i = 0; i < event.size() && event[i].cam_deg <= 0; ++i) {
+    const ValveRow& row = event[i];
+    if (!(row.open && row.lift > threshold)) continue;
+    double opens = row.crank_deg;
+    if (i > 0) {
+      const ValveRow& before = event[i - 1];
+      const double share = (threshold - before.clear) / (row.clear - before.clear);
+      opens = before.crank_deg + share * (row.crank_deg - before.crank_deg);
+    }
+    // Closing mirrors opening about full lift.
+    const double full_lift = row.crank_deg - 2 * row.cam_deg;
+    window.reached = true;
+    window.opens = opens;
+    window.closes = 2 * full_lift - opens;
+    return window;
+  }
+  return window;
+}
+
+double spring_force(const ValveRow& row, const ValvetrainInput& in) {
+  // N + N/m * m
+  return in.spring_preload + in.spring_rate * (row.lift * in.metres_per_unit);
+}
+
+Separation separation_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in) {
+  Separation separation;
+  if (!(in.moving_mass > 0)) return separation;
+  // F_s + m*rocker_ratio*a*omega^2 = 0 with a < 0: omega^2 = F_s / (m*rocker_ratio*|a|),
+  // a in metres per radian squared; the smallest over the open valve decides.
+  double slowest = 0;
+  for (std::size_t i = 0; i < event.size(); ++i) {
+    const ValveRow& row = event[i];
+    if (!row.open || !(row.a < 0)) continue;
+    const double deceleration = in.rocker_ratio * -row.a * in.metres_per_unit;  // m/rad^2
+    const double omega = std::sqrt(spring_force(row, in) / (in.moving_mass * deceleration));
+    if (!separation.possible || omega < slowest) {
+      slowest = omega;
+      separation.possible = true;
+      separation.at = i;
+    }
+  }
+  // Cam rad/s to engine rev/min: 60/(2 pi) per revolution, two revolutions per cam turn.
+  separation.rpm = slowest * 60 / kPi;
+  return separation;
+}
+
+double cam_speed(double rpm) {
+  return 2 * kPi * rpm / 60 / 2;
+}
+
+SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in,
+                            double RG, double rpm) {
+  SpeedAnalysis result;
+  result.rpm = rpm;
+  const double omega = cam_speed(rpm);
+  const double m = in.metres_per_unit;
+  // Line contact of two cylinders, one flat: 1/E' = (1 - nu1^2)/E1 + (1 - nu2^2)/E2, Pa.
+  const double E = 1 / ((1 - in.cam_poisson * in.cam_poisson) / in.cam_modulus +
+                        (1 - in.tappet_poisson * in.tappet_poisson) / in.tappet_modulus);
+  bool any_open = false;
+  for (std::size_t i = 0; i < event.size(); ++i) {
+    const ValveRow& row = event[i];
+    // At the cam: the valve's spring force and inertia through the rocker; nothing while the
+    // valve is seated and the lash open.
+    double force = 0;
+    if (row.open) {
+      const double A = in.rocker_ratio * row.a * m * omega * omega;  // m/s^2
+      force = in.rocker_ratio * (spring_force(row, in) + in.moving_mass * A);
+    }
+    // The flat follower's contact point lies v off its axis: T = F_c * v, v in m per radian.
+    const double torque = force * row.v * m;
+    const double rho = (RG + row.s + row.a) * m;
+    double stress = 0;
+    if (rho <= 0) {
+      result.undercut = true;
+      stress = std::nan("");
+    } else if (in.has_lobe_width && force > 0) {
+      stress = std::sqrt(force * E / (kPi * in.lobe_width * rho));
+    }
+    result.force.push_back(force);
+    result.torque.push_back(torque);
+    result.stress.push_back(stress);
+
+    if (force > result.force[result.peak_force]) result.peak_force = i;
+    if (row.open && (!any_open || force < result.force[result.least_force])) {
+      result.least_force = i;
+    }
+    any_open = any_open || row.open;
+    if (torque > result.torque[result.peak_torque]) result.peak_torque = i;
+    if (torque < result.torque[result.least_torque]) result.least_torque = i;
+    if (stress > 0 && (!result.has_stress || stress > result.stress[result.peak_stress])) {
+      result.peak_stress = i;
+      result.has_stress = true;
+    }
+  }
+
+  // Mean torque over the opening, by the trapezoid rule over its whole degrees: the work the
+  // camshaft puts into the valve train over the angle, which the fall gives back.
+  double sum = 0;
+  std::size_t n = 0;
+  for (; n + 1 < event.size() && event[n + 1].cam_deg <= 0; ++n) {
+    sum += (result.torque[n] + result.torque[n + 1]) / 2;
+  }
+  result.mean_opening_torque = n > 0 ? sum / static_cast<double>(n) : 0;
+  return result;
+}
+
+std::vector<Junction> junctions_of(const CamParameters& p) {
+  const LiftCoefficients c = solve_lift_coefficients(p);
+  const double spans[4] = {c.b0, c.b1, c.b2, c.b3};
+  std::vector<Junction> junctions;
+  // From the base circle at rest into the first division with a span, then on division by
+  // division; v and a do not depend on the lift a division starts from.
+  bool from_base_circle = true;
+  DivisionKind before = DivisionKind::PreCam;
+  Motion end{0, 0, 0};
+  for (int d = 0; d < 4; ++d) {
+    if (!(spans[d] > 0 && std::isfinite(spans[d]))) continue;
+    const DivisionKind kind = static_cast<DivisionKind>(d);
+    const Motion start = lift_at(kind, 0, c, p, 0);
+    Junction j;
+    j.from_base_circle = from_base_circle;
+    j.before = before;
+    j.after = kind;
+    j.v_before = end.v;
+    j.v_after = start.v;
+    j.a_before = end.a;
+    j.a_after = start.a;
+    if (std::isfinite(j.velocity_step()) && std::isfinite(j.acceleration_step())) {
+      junctions.push_back(j);
+    }
+    end = lift_at(kind, spans[d], c, p, 0);
+    from_base_circle = false;
+    before = kind;
+  }
+  return junctions;
+}
+
+}  // namespace tarvek::plovina

@@ -1,0 +1,109 @@
+// What the valve does behind the cam: its motion over the event in crank degrees, the speed at
+// which the follower leaves the cam, the contact force, the camshaft torque and the Hertz stress
+// at one engine speed, and the velocity and acceleration steps at the junctions of the lift law.
+// Pure functions over the motion rows and the valve-train record.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cam/cam_types.hpp"
+#include "plovina/motion_table.hpp"
+#include "plovina/valvetrain_input.hpp"
+
+namespace tarvek::plovina {
+
+// The motion table counts velocity per radian of the lift law, whose pi is 3.1416; this analysis
+// works in radians of the real circle. A law radian is PI/pi = 1.0000023 real radians long, so
+// v and a per real radian are the table's times kLawRadian and kLawRadian^2.
+extern const double kLawRadian;
+
+// One cam degree of the valve event: the rise as tabulated, the fall as its mirror image.
+struct ValveRow {
+  std::int64_t phi = 0;  // cam angle as in contour.csv: the table's, continued over the fall
+  double cam_deg = 0;    // cam degrees from full lift (negative while opening)
+  double crank_deg = 0;  // 2 * cam_deg + max_lift_angle
+  double s = 0;          // tappet lift, length unit
+  double v = 0;          // tappet velocity, length unit per real radian of cam
+  double a = 0;          // tappet acceleration, length unit per real radian squared
+  double clear = 0;      // rocker_ratio*s - lash: valve lift, negative while the lash is open
+  double lift = 0;       // valve lift max(0, clear), length unit
+  bool open = false;     // the valve is off its seat: the spring loads the follower
+};
+
+// The event from the first row (or the base circle at phi 0) over the top and back. `rows` are
+// the table's, from the start of the rise to the top.
+std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const ValvetrainInput& in);
+
+// Valve velocity and acceleration over crank degrees (length unit per degree, per degree
+// squared), zero while the valve sits on its seat: what engine simulations read.
+double valve_velocity_per_crank_degree(const ValveRow& row, const ValvetrainInput& in);
+double valve_acceleration_per_crank_degree(const ValveRow& row, const ValvetrainInput& in);
+
+// Where the valve lift first exceeds `threshold` while opening, interpolated between the cam
+// degrees, and the mirrored closing.
+struct LiftWindow {
+  bool reached = false;
+  double opens = 0;   // crank degrees
+  double closes = 0;  // crank degrees
+  double duration() const { return closes - opens; }
+};
+
+LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold);
+
+// The engine speed at which spring force and inertia no longer hold the follower on the cam:
+// F_s + m*A = 0 where A = rocker_ratio*a*omega^2 < 0, omega the cam speed (half the engine's).
+struct Separation {
+  bool possible = false;  // there is deceleration with the valve open, and a moving mass
+  double rpm = 0;         // engine rev/min
+  std::size_t at = 0;     // the event row where it happens first
+};
+
+Separation separation_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in);
+
+// The spring force at the valve, N.
+double spring_force(const ValveRow& row, const ValvetrainInput& in);
+
+// The cam at one engine speed, row by row over the event.
+struct SpeedAnalysis {
+  double rpm = 0;
+  std::vector<double> force;    // contact force at the cam, N (zero where the valve is seated)
+  std::vector<double> torque;   // camshaft torque, N m
+  std::vector<double> stress;   // Hertz stress, Pa; zero without contact, NaN where undercut
+  std::size_t peak_force = 0;   // rows of the extremes
+  std::size_t least_force = 0;  // least over the open valve
+  std::size_t peak_torque = 0;
+  std::size_t least_torque = 0;
+  double mean_opening_torque = 0;  // N m, over the opening half of the event
+  bool has_stress = false;         // lobe width given and some contact with rho > 0
+  std::size_t peak_stress = 0;
+  bool undercut = false;  // rho <= 0 somewhere on the event: no stress there
+};
+
+// Cam speed, rad/s, at an engine speed in rev/min: the cam turns once in two revolutions.
+double cam_speed(double rpm);
+
+SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in,
+                            double RG, double rpm);
+
+// The velocity and acceleration steps where one division of the lift law hands over to the next,
+// evaluated from the law at the junction itself (rows a degree apart would mix a degree of motion
+// into the step).
+struct Junction {
+  bool from_base_circle = false;  // else from the end of `before`
+  DivisionKind before = DivisionKind::PreCam;
+  DivisionKind after = DivisionKind::PreCam;
+  double v_before = 0, v_after = 0;  // lift per radian of the law
+  double a_before = 0, a_after = 0;  // lift per radian squared
+  double velocity_step() const { return v_after - v_before; }
+  double acceleration_step() const { return a_after - a_before; }
+};
+
+// The junctions between the divisions that have a positive span, each with finite values.
+std::vector<Junction> junctions_of(const CamParameters& p);
+
+// A velocity step counts when it exceeds this share of the table's largest velocity: the
+// residues of PI = 3.1416 stay near 1e-6 of it.
+inline constexpr double kVelocityStepShare = 1e-4;
+
+}  // namespace tarvek::plovina

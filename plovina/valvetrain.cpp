@@ -1,0 +1,238 @@
+#include "plovina/valvetrain.hpp"
+
+#include <cmath>
+
+#include "io/format.hpp"
+#include "io/messages.hpp"
+#include "plovina/dynamics_svg.hpp"
+#include "plovina/valvetrain_input.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+const Text& message_of(ValvetrainRead::Problem problem) {
+  using Problem = ValvetrainRead::Problem;
+  switch (problem) {
+    case Problem::UnknownName:
+      return text::kValvetrainUnknownName;
+    case Problem::RepeatedName:
+      return text::kValvetrainRepeatedName;
+    case Problem::NotFinite:
+      return text::kValvetrainNotFinite;
+    case Problem::Negative:
+      return text::kValvetrainNegative;
+    case Problem::NotPositive:
+      return text::kValvetrainNotPositive;
+    case Problem::BadUnit:
+      return text::kValvetrainBadUnit;
+    case Problem::BadRpmList:
+      return text::kValvetrainBadRpmList;
+    case Problem::BadPoisson:
+      return text::kValvetrainBadPoisson;
+    case Problem::MassTwice:
+      return text::kValvetrainMassTwice;
+    case Problem::InertiaNeedsArm:
+      return text::kValvetrainInertiaNeedsArm;
+    case Problem::None:
+    case Problem::NotNameValue:
+      break;
+  }
+  return text::kValvetrainNotNameValue;
+}
+
+const char* junction_start(const Junction& j, Language language) {
+  return j.from_base_circle ? text::kBaseCircleName.in(language)
+                            : text::kDivisionName[static_cast<int>(j.before)].in(language);
+}
+
+const char* junction_end(const Junction& j, Language language) {
+  return text::kDivisionName[static_cast<int>(j.after)].in(language);
+}
+
+void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
+                   const char* label, Language language) {
+  const LiftWindow w = lift_window(event, threshold);
+  if (!w.reached) {
+    print(console, text::kDurationNotReached.in(language), {label});
+    return;
+  }
+  print(console, text::kDurationAt.in(language), {label, w.duration(), w.opens, w.closes});
+}
+
+void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
+                  const SpeedAnalysis& at, const ValvetrainInput& in, const Separation& separation,
+                  Language language) {
+  const auto phi = [&](std::size_t i) { return event[i].phi; };
+  const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
+  print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
+  print(console, text::kContactForce.in(language),
+        {at.force[at.peak_force], phi(at.peak_force), crank(at.peak_force),
+         at.force[at.least_force], phi(at.least_force), crank(at.least_force)});
+  print(console, text::kCamshaftTorque.in(language),
+        {at.torque[at.peak_torque], phi(at.peak_torque), at.torque[at.least_torque],
+         phi(at.least_torque), at.mean_opening_torque});
+  if (at.has_stress) {
+    const double peak = at.stress[at.peak_stress] / 1e6;
+    print(console, text::kHertzStress.in(language),
+          {peak, phi(at.peak_stress), crank(at.peak_stress)});
+    if (in.has_allowable_stress && at.stress[at.peak_stress] > in.allowable_stress) {
+      print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
+    }
+  }
+  if (at.undercut) {
+    for (std::size_t i = 0; i < at.stress.size(); ++i) {
+      if (std::isnan(at.stress[i])) {
+        print(console, text::kUndercutNoStress.in(language), {phi(i)});
+        break;
+      }
+    }
+  }
+  if (separation.possible && at.rpm >= separation.rpm) {
+    print(console, text::kFloatsAtSpeed.in(language), {at.rpm, separation.rpm});
+  }
+}
+
+}  // namespace
+
+void report_junctions(OutputStream& console, const CamParameters& p,
+                      const std::vector<MotionRow>& rows, Language language) {
+  const std::vector<Junction> junctions = junctions_of(p);
+  if (junctions.empty()) return;
+  const Junction* velocity = &junctions.front();
+  const Junction* acceleration = &junctions.front();
+  for (const Junction& j : junctions) {
+    if (std::fabs(j.velocity_step()) > std::fabs(velocity->velocity_step())) velocity = &j;
+    if (std::fabs(j.acceleration_step()) > std::fabs(acceleration->acceleration_step())) {
+      acceleration = &j;
+    }
+  }
+  print(console, text::kJunctionHeader.in(language));
+  print(console, text::kLargestVelocityStep.in(language),
+        {velocity->velocity_step(), junction_start(*velocity, language),
+         junction_end(*velocity, language)});
+  print(console, text::kLargestAccelerationStep.in(language),
+        {acceleration->acceleration_step(), junction_start(*acceleration, language),
+         junction_end(*acceleration, language)});
+
+  // A step counts against the table's own velocities; PI's residues stay far below.
+  double fastest = 0;
+  for (const MotionRow& row : rows) fastest = std::fmax(fastest, std::fabs(row.v));
+  for (const Junction& j : junctions) {
+    if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
+    if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
+      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
+    } else {
+      print(console, text::kVelocityStep.in(language),
+            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
+    }
+  }
+}
+
+void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
+                          const ValvetrainInput& in) {
+  const char* unit = in.inches ? "in" : "mm";
+  print(out, "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n");
+  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", {unit, unit, unit, unit});
+  const CompiledFormat row("%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
+  for (const ValveRow& r : event) {
+    row.print(out, {r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
+                    valve_acceleration_per_crank_degree(r, in)});
+  }
+}
+
+void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event,
+                           const ValvetrainInput& in) {
+  // An OpenFOAM table of (crank angle in degrees, valve lift in metres) pairs.
+  print(out, "(\n");
+  const CompiledFormat pair("(%lf %.9f)\n");
+  for (const ValveRow& r : event) pair.print(out, {r.crank_deg, r.lift * in.metres_per_unit});
+  print(out, ")\n");
+}
+
+int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
+                   const CamParameters& p, Language language, const ReplacingWriter& write) {
+  InputStream stream;
+  if (!files.open_for_reading("valvetrain.txt", stream)) {
+    print(console, text::kValvetrainNeeded.in(language));
+    return kStatusSuccess;
+  }
+  const ValvetrainRead read = read_valvetrain(stream);
+  if (read.problem != ValvetrainRead::Problem::None) {
+    const Text& message = message_of(read.problem);
+    if (read.problem == ValvetrainRead::Problem::NotNameValue) {
+      print(console, message.in(language), {read.line});
+    } else {
+      print(console, message.in(language), {read.line, read.name.c_str()});
+    }
+    return kStatusStop;
+  }
+  const ValvetrainInput& in = read.input;
+  const char* unit = in.inches ? "in" : "mm";
+
+  // The valve's motion.
+  const std::vector<ValveRow> event = valve_event(rows, in);
+  print(console, text::kValvetrainHeader.in(language), {unit});
+  print(console, text::kValvetrainGeometry.in(language),
+        {in.rocker_ratio, in.lash, unit, in.max_lift_angle});
+  std::size_t peak = 0;
+  for (std::size_t i = 0; i < event.size(); ++i) {
+    if (event[i].lift > event[peak].lift) peak = i;
+  }
+  const bool opens = !event.empty() && event[peak].open;
+  if (!opens) {
+    print(console, text::kValveNeverOpens.in(language));
+  } else {
+    const LiftWindow at_lash = lift_window(event, 0);
+    print(console, text::kValveOpens.in(language),
+          {at_lash.opens, at_lash.closes, at_lash.duration()});
+    // The customary lifts for comparing durations, in the unit of the tables.
+    report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
+    report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
+    print(console, text::kPeakValveLift.in(language),
+          {event[peak].lift, unit, event[peak].crank_deg});
+  }
+
+  // The dynamics.
+  std::vector<SpeedAnalysis> speeds;
+  Separation separation;
+  if (!in.has_dynamics()) {
+    print(console, text::kNoDynamics.in(language));
+  } else if (opens) {
+    print(console, text::kMassAndSpring.in(language),
+          {in.moving_mass, in.spring_preload, in.spring_rate * in.metres_per_unit, unit});
+    separation = separation_speed(event, in);
+    if (separation.possible) {
+      const ValveRow& at = event[separation.at];
+      print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
+    } else {
+      print(console, text::kNoSeparation.in(language));
+    }
+    if (!in.rpm.empty() && !in.has_lobe_width) print(console, text::kStressNeedsWidth.in(language));
+    for (const double rpm : in.rpm) {
+      speeds.push_back(analyse_speed(event, in, p.RG, rpm));
+      report_speed(console, event, speeds.back(), in, separation, language);
+    }
+  }
+
+  // The files.
+  print(console, "\n");
+  int status = kStatusSuccess;
+  const auto written = [&](const char* name, bool ok) {
+    print(console, (ok ? text::kWritten : text::kCannotWrite).in(language), {name});
+    if (!ok) status = kStatusStop;
+  };
+  written("valve_lift.csv", write("valve_lift.csv", [&](OutputStream& out) {
+            write_valve_lift_csv(out, event, in);
+          }));
+  written("valve_lift.foam", write("valve_lift.foam", [&](OutputStream& out) {
+            write_valve_lift_foam(out, event, in);
+          }));
+  if (!speeds.empty()) {
+    written("dynamics.svg", write("dynamics.svg", [&](OutputStream& out) {
+              write_dynamics_svg(out, event, speeds, in, separation, language);
+            }));
+  }
+  return status;
+}
+
+}  // namespace tarvek::plovina

@@ -1,0 +1,40 @@
+// plovina's report on the valve train: the junction check of the lift law, and the valve-train
+// analysis when valvetrain.txt lies beside f0.txt (valve_lift.csv, valve_lift.foam,
+// dynamics.svg and the console report).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/language.hpp"
+#include "app/run.hpp"
+#include "cam/cam_types.hpp"
+#include "io/output_stream.hpp"
+#include "plovina/motion_table.hpp"
+#include "plovina/valve_dynamics.hpp"
+
+namespace tarvek::plovina {
+
+// Writes the file `name` with `write`, replacing an earlier one only when complete; false when
+// that failed.
+using ReplacingWriter =
+    std::function<bool(const char* name, const std::function<void(OutputStream&)>& write)>;
+
+// The largest velocity and acceleration steps between the divisions, and a warning for each
+// velocity step. Needs only f0.txt's parameters; `rows` give the scale of the velocities.
+void report_junctions(OutputStream& console, const CamParameters& p,
+                      const std::vector<MotionRow>& rows, Language language);
+
+// Reads valvetrain.txt, reports, writes the analysis files; without the file says in one line
+// that the analysis needs it. Returns the exit status: kStatusStop for bad input (nothing
+// written) or a file that could not be written.
+int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
+                   const CamParameters& p, Language language, const ReplacingWriter& write);
+
+// The two tables for engine simulation.
+void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
+                          const ValvetrainInput& in);
+void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event,
+                           const ValvetrainInput& in);
+
+}  // namespace tarvek::plovina

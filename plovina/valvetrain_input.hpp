@@ -1,0 +1,69 @@
+// The valve train beside the cam: valvetrain.txt read into one record of SI values.
+//
+// One "name = value" per line; '#' starts a comment; blank lines are ignored; each name at most
+// once. Lengths are given in the unit of `unit` (the unit of f0.txt); the record keeps the lash in
+// that unit, since it is subtracted from the table's lift, and everything that enters a force or
+// a stress in SI units.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "io/input_stream.hpp"
+
+namespace tarvek::plovina {
+
+struct ValvetrainInput {
+  bool inches = false;            // the length unit: millimetres, or inches
+  double metres_per_unit = 1e-3;  // 0.001 for mm, 0.0254 for in
+  double rocker_ratio = 1;        // valve lift per tappet lift
+  double lash = 0;                // valve lash at the valve, in the length unit
+  bool has_mass = false;          // moving_mass or at least one part given
+  double moving_mass = 0;         // effective moving mass at the valve, kg
+  bool has_preload = false;
+  double spring_preload = 0;  // N, valve closed
+  bool has_rate = false;
+  double spring_rate = 0;   // N/m
+  std::vector<double> rpm;  // engine speeds, rev/min
+  bool has_lobe_width = false;
+  double lobe_width = 0;                                   // m
+  double cam_modulus = 210000e6, cam_poisson = 0.3;        // Pa and 1
+  double tappet_modulus = 210000e6, tappet_poisson = 0.3;  // Pa and 1
+  bool has_allowable_stress = false;
+  double allowable_stress = 0;  // Pa
+  double max_lift_angle = 0;    // crank degrees after top dead centre
+
+  // Mass, preload and rate together allow the dynamics.
+  bool has_dynamics() const { return has_mass && has_preload && has_rate; }
+};
+
+struct ValvetrainRead {
+  enum class Problem {
+    None,
+    NotNameValue,     // a line that is neither blank, a comment nor "name = value"
+    UnknownName,      // a name not in the list
+    RepeatedName,     // a name given a second time
+    NotFinite,        // a value that is not a finite number
+    Negative,         // a mass, rate, preload or lash below zero
+    NotPositive,      // a rocker ratio, speed, width, modulus, arm or limit at or below zero
+    BadUnit,          // unit other than mm or in
+    BadRpmList,       // rpm not a comma-separated list of numbers
+    BadPoisson,       // a Poisson ratio outside (-1, 0.5]
+    MassTwice,        // moving_mass together with the part masses
+    InertiaNeedsArm,  // rocker_inertia without rocker_valve_arm
+  };
+  ValvetrainInput input;
+  Problem problem = Problem::None;
+  int line = 0;      // the line (from 1) of the problem
+  std::string name;  // the name on that line
+};
+
+ValvetrainRead read_valvetrain(InputStream& stream);
+
+// The mass at the valve that moves with it: the spring counts with a third (its coils move from
+// zero at the seat to the full valve motion at the retainer), the cam-side parts with the square
+// of the rocker ratio, the rocker's inertia over the square of its valve arm. kg, kg m^2, m.
+double effective_mass(double valve, double retainer, double spring, double tappet, double pushrod,
+                      double rocker_ratio, double rocker_inertia, double rocker_valve_arm);
+
+}  // namespace tarvek::plovina
