@@ -1,0 +1,580 @@
+// The valve-train analysis: reading valvetrain.txt, the valve's motion, separation speed,
+// contact force, torque and Hertz stress against figures worked out by hand, the junction check,
+// and plovina's report and files in memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/memory_files.hpp"
+#include "plovina/plovina.hpp"
+#include "plovina/valve_dynamics.hpp"
+#include "plovina/valvetrain.hpp"
+#include "plovina/valvetrain_input.hpp"
+#include "run_in_memory.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+using tarvek::testing::example_f0;
+using tarvek::testing::MemoryRun;
+using tarvek::testing::run_in_memory;
+
+ValvetrainRead read_text(const std::string& text) {
+  InputStream stream;
+  stream.attach_memory(text.data(), text.size());
+  return read_valvetrain(stream);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+struct PlovinaRun {
+  int status = -1;
+  std::string console;
+};
+
+PlovinaRun run_plovina_on(MemoryFiles& files) {
+  PlovinaRun run;
+  OutputStream console;
+  console.attach_memory(&run.console);
+  run.status = run_plovina(files, console);
+  console.flush();
+  return run;
+}
+
+// The example cam with examples/valvetrain.txt's valve train beside it.
+constexpr const char* kExampleValvetrain =
+    "# a direct-acting bucket\n"
+    "unit = mm\n"
+    "rocker_ratio = 1\n"
+    "lash = 0.2\n"
+    "valve_mass = 0.045\n"
+    "retainer_mass = 0.012\n"
+    "spring_mass = 0.045   # counts with a third\n"
+    "tappet_mass = 0.035\n"
+    "spring_preload = 250\n"
+    "spring_rate = 30\n"
+    "rpm = 3000, 6000\n"
+    "lobe_width = 12\n"
+    "allowable_stress = 1000\n"
+    "max_lift_angle = 110\n";
+
+TEST(ValvetrainInput, ReadsTheExampleIntoSiUnits) {
+  const ValvetrainRead read = read_text(kExampleValvetrain);
+  ASSERT_EQ(read.problem, ValvetrainRead::Problem::None) << read.line;
+  const ValvetrainInput& in = read.input;
+  EXPECT_FALSE(in.inches);
+  EXPECT_EQ(in.metres_per_unit, 1e-3);
+  EXPECT_EQ(in.lash, 0.2);  // stays in the unit of the tables
+  // 0.045 + 0.012 + 0.045/3 + 0.035 = 0.107 kg
+  EXPECT_NEAR(in.moving_mass, 0.107, 1e-15);
+  EXPECT_EQ(in.spring_preload, 250);
+  EXPECT_NEAR(in.spring_rate, 30000, 1e-9);  // 30 N/mm
+  ASSERT_EQ(in.rpm.size(), 2u);
+  EXPECT_EQ(in.rpm[0], 3000);
+  EXPECT_EQ(in.rpm[1], 6000);
+  EXPECT_NEAR(in.lobe_width, 0.012, 1e-15);
+  EXPECT_EQ(in.allowable_stress, 1000e6);
+  EXPECT_EQ(in.max_lift_angle, 110);
+  EXPECT_EQ(in.cam_modulus, 210000e6);  // steel unless given
+  EXPECT_EQ(in.tappet_poisson, 0.3);
+  EXPECT_TRUE(in.has_dynamics());
+}
+
+TEST(ValvetrainInput, InchesConvertToMetres) {
+  const ValvetrainRead read = read_text(
+      "unit = in\nlash = 0.008\nmoving_mass = 0.1\nspring_preload = 250\n"
+      "spring_rate = 200\nlobe_width = 0.5\ncam_modulus = 200000\nrpm = 5000\n");
+  ASSERT_EQ(read.problem, ValvetrainRead::Problem::None) << read.line;
+  const ValvetrainInput& in = read.input;
+  EXPECT_TRUE(in.inches);
+  EXPECT_EQ(in.metres_per_unit, 0.0254);
+  EXPECT_EQ(in.lash, 0.008);
+  EXPECT_NEAR(in.spring_rate, 7874.015748031496, 1e-9);  // 200 N/in / 0.0254 m/in
+  EXPECT_NEAR(in.lobe_width, 0.0127, 1e-15);             // 0.5 in
+  EXPECT_EQ(in.cam_modulus, 200000e6);
+}
+
+TEST(ValvetrainInput, DefaultsWithoutDynamics) {
+  const ValvetrainRead read = read_text("\n# nothing but the lash\n   \nlash=0.1\n");
+  ASSERT_EQ(read.problem, ValvetrainRead::Problem::None);
+  EXPECT_EQ(read.input.rocker_ratio, 1);
+  EXPECT_EQ(read.input.lash, 0.1);
+  EXPECT_FALSE(read.input.has_dynamics());
+  EXPECT_TRUE(read.input.rpm.empty());
+  EXPECT_FALSE(read.input.has_lobe_width);
+}
+
+TEST(ValvetrainInput, EffectiveMassFromItsParts) {
+  // 0.05 + 0.01 + 0.03/3 + (0.06 + 0.02)/1.5^2 + 2e-5/0.04^2
+  //   = 0.05 + 0.01 + 0.01 + 0.0355556 + 0.0125 = 0.1180556 kg
+  EXPECT_NEAR(effective_mass(0.05, 0.01, 0.03, 0.06, 0.02, 1.5, 2e-5, 0.04), 0.11805556, 1e-8);
+  // Read from the file, the arm in mm: the same figure.
+  const ValvetrainRead read = read_text(
+      "rocker_ratio = 1.5\nvalve_mass = 0.05\nretainer_mass = 0.01\nspring_mass = 0.03\n"
+      "tappet_mass = 0.06\npushrod_mass = 0.02\nrocker_inertia = 2e-5\nrocker_valve_arm = 40\n");
+  ASSERT_EQ(read.problem, ValvetrainRead::Problem::None) << read.line;
+  EXPECT_NEAR(read.input.moving_mass, 0.11805556, 1e-8);
+  EXPECT_TRUE(read.input.has_mass);
+}
+
+// Every kind of bad line: the problem, the line it is on, and the name it names.
+TEST(ValvetrainInput, BadLines) {
+  using Problem = ValvetrainRead::Problem;
+  struct Row {
+    const char* scenario;
+    const char* text;
+    Problem problem;
+    int line;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"no equals sign", "lash = 0.2\nrpm 3000\n", Problem::NotNameValue, 2, ""},
+      {"no name", "= 3\n", Problem::NotNameValue, 1, ""},
+      {"unknown name", "# c\nlash = 0.2\nvalve_lash = 0.2\n", Problem::UnknownName, 3,
+       "valve_lash"},
+      {"names are lower case", "RPM = 3000\n", Problem::UnknownName, 1, "RPM"},
+      {"repeated name", "lash = 0.2\n\nlash = 0.3\n", Problem::RepeatedName, 3, "lash"},
+      {"a word for a number", "spring_rate = stiff\n", Problem::NotFinite, 1, "spring_rate"},
+      {"a number with a unit", "lash = 0.2 mm\n", Problem::NotFinite, 1, "lash"},
+      {"empty value", "lash =\n", Problem::NotFinite, 1, "lash"},
+      {"infinite", "moving_mass = inf\n", Problem::NotFinite, 1, "moving_mass"},
+      {"undefined", "spring_preload = nan\n", Problem::NotFinite, 1, "spring_preload"},
+      {"negative mass", "moving_mass = -0.1\n", Problem::Negative, 1, "moving_mass"},
+      {"negative part", "valve_mass = 0.04\ntappet_mass = -0.01\n", Problem::Negative, 2,
+       "tappet_mass"},
+      {"negative rate", "spring_rate = -30\n", Problem::Negative, 1, "spring_rate"},
+      {"negative lash", "lash = -0.01\n", Problem::Negative, 1, "lash"},
+      {"zero rocker ratio", "rocker_ratio = 0\n", Problem::NotPositive, 1, "rocker_ratio"},
+      {"negative rocker ratio", "rocker_ratio = -1.5\n", Problem::NotPositive, 1, "rocker_ratio"},
+      {"zero speed", "rpm = 3000, 0\n", Problem::NotPositive, 1, "rpm"},
+      {"negative speed", "rpm = -3000\n", Problem::NotPositive, 1, "rpm"},
+      {"speed list with a word", "rpm = 3000, fast\n", Problem::BadRpmList, 1, "rpm"},
+      {"speed list with a gap", "rpm = 3000,,6000\n", Problem::BadRpmList, 1, "rpm"},
+      {"speed list ending in a comma", "rpm = 3000,\n", Problem::BadRpmList, 1, "rpm"},
+      {"speeds by blanks", "rpm = 3000 6000\n", Problem::BadRpmList, 1, "rpm"},
+      {"unknown unit", "unit = cm\n", Problem::BadUnit, 1, "unit"},
+      {"Poisson ratio", "cam_poisson = 0.6\n", Problem::BadPoisson, 1, "cam_poisson"},
+      {"zero width", "lobe_width = 0\n", Problem::NotPositive, 1, "lobe_width"},
+      {"mass after parts", "valve_mass = 0.05\nmoving_mass = 0.1\n", Problem::MassTwice, 2,
+       "moving_mass"},
+      {"parts after mass", "moving_mass = 0.1\nspring_mass = 0.05\n", Problem::MassTwice, 2,
+       "spring_mass"},
+      {"inertia without arm", "rocker_ratio = 1.5\nrocker_inertia = 1e-5\n",
+       Problem::InertiaNeedsArm, 2, "rocker_inertia"},
+  };
+  for (const Row& row : rows) {
+    const ValvetrainRead read = read_text(row.text);
+    EXPECT_EQ(read.problem, row.problem) << row.scenario;
+    EXPECT_EQ(read.line, row.line) << row.scenario;
+    EXPECT_EQ(read.name, row.name) << row.scenario;
+  }
+}
+
+// A tiny cam worked through by hand. Tappet rows (mm, per law radian): phi 0: s 0, v 0, a 0;
+// phi 1: s 0.5, v 10, a 20; phi 2 (the top): s 2, v 0, a -40. Rocker ratio 1.5, lash 0.25 mm,
+// full lift at 10 degrees crank, m = 0.2 kg, spring 100 N + 20 N/mm, RG 10 mm, lobe 8 mm, steel.
+// A law radian is PI/pi = 1.0000023384 real radians (K below), so per real radian v is v*K and
+// a is a*K^2; with omega = pi*rpm/60 the products a*K^2*omega^2 = a*(3.1416*rpm/60)^2.
+class TinyCam : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    in.rocker_ratio = 1.5;
+    in.lash = 0.25;
+    in.max_lift_angle = 10;
+    in.has_mass = in.has_preload = in.has_rate = true;
+    in.moving_mass = 0.2;
+    in.spring_preload = 100;
+    in.spring_rate = 20000;
+    in.has_lobe_width = true;
+    in.lobe_width = 0.008;
+    event = valve_event(rows, in);
+  }
+  const std::vector<MotionRow> rows = {{0, 0, 0, 0}, {1, 0.5, 10, 20}, {2, 2, 0, -40}};
+  static constexpr double K = 1.0000023384349968;
+  ValvetrainInput in;
+  std::vector<ValveRow> event;
+};
+
+TEST_F(TinyCam, EventMirrorsTheRiseInCrankDegrees) {
+  ASSERT_EQ(event.size(), 5u);
+  // crank = 2*(phi - 2) + 10; valve lift = 1.5*s - 0.25 where positive.
+  const double crank[5] = {6, 8, 10, 12, 14};
+  const double lift[5] = {0, 0.5, 2.75, 0.5, 0};
+  const std::int64_t phi[5] = {0, 1, 2, 3, 4};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(event[i].phi, phi[i]) << i;
+    EXPECT_DOUBLE_EQ(event[i].crank_deg, crank[i]) << i;
+    EXPECT_DOUBLE_EQ(event[i].lift, lift[i]) << i;
+  }
+  EXPECT_FALSE(event[0].open);
+  EXPECT_TRUE(event[1].open);
+  // The fall: velocity reversed, acceleration kept.
+  EXPECT_DOUBLE_EQ(event[3].v, -10 * K);
+  EXPECT_DOUBLE_EQ(event[3].a, 20 * K * K);
+  // Per crank degree: 1.5*10*K*(pi/360) = 15*3.1416/360 = 0.1309 mm/deg;
+  // 1.5*20*K^2*(pi/360)^2 = 30*3.1416^2/360^2 = 296.0895168/129600 = 0.00228464133 mm/deg^2;
+  // zero while seated.
+  EXPECT_NEAR(valve_velocity_per_crank_degree(event[1], in), 0.1309, 1e-12);
+  EXPECT_NEAR(valve_velocity_per_crank_degree(event[3], in), -0.1309, 1e-12);
+  EXPECT_NEAR(valve_acceleration_per_crank_degree(event[1], in), 0.002284641333, 1e-12);
+  EXPECT_EQ(valve_velocity_per_crank_degree(event[0], in), 0);
+}
+
+TEST_F(TinyCam, OpeningAndClosingBetweenTheDegrees) {
+  // At lash: 1.5*s - 0.25 goes from -0.25 (crank 6) to 0.5 (crank 8): zero a third of the way,
+  // at 6.6667; closing mirrored about full lift at 10: 13.3333.
+  const LiftWindow lash = lift_window(event, 0);
+  ASSERT_TRUE(lash.reached);
+  EXPECT_NEAR(lash.opens, 6 + 2.0 / 3, 1e-12);
+  EXPECT_NEAR(lash.closes, 14 - 2.0 / 3, 1e-12);
+  EXPECT_NEAR(lash.duration(), 8 - 4.0 / 3, 1e-12);
+  // 1 mm: from 0.5 (crank 8) to 2.75 (crank 10): (1 - 0.5)/2.25 = 0.2222 of the way: 8.4444.
+  const LiftWindow one = lift_window(event, 1);
+  ASSERT_TRUE(one.reached);
+  EXPECT_NEAR(one.opens, 8 + 2 * 0.5 / 2.25, 1e-12);
+  EXPECT_NEAR(one.closes, 12 - 2 * 0.5 / 2.25, 1e-12);
+  EXPECT_FALSE(lift_window(event, 3).reached);
+}
+
+TEST_F(TinyCam, SeparationSpeed) {
+  // Only the top decelerates: F_s = 100 + 20*2.75 = 155 N. In law radians
+  // omega^2 = 155/(0.2*1.5*0.040) = 12916.667, omega = 113.6515, and
+  // n = 2*omega*60/(2*3.1416) = 19.098549*113.6515 = 2170.579 rpm.
+  const Separation separation = separation_speed(event, in);
+  ASSERT_TRUE(separation.possible);
+  EXPECT_NEAR(separation.rpm, 2170.5789561, 1e-6);
+  EXPECT_EQ(event[separation.at].phi, 2);
+  // Without a moving mass nothing can lift off.
+  ValvetrainInput massless = in;
+  massless.moving_mass = 0;
+  EXPECT_FALSE(separation_speed(event, massless).possible);
+}
+
+TEST_F(TinyCam, ForceTorqueAndStressAt2000Rpm) {
+  const SpeedAnalysis at = analyse_speed(event, in, 10, 2000);
+  ASSERT_EQ(at.force.size(), 5u);
+  // omega (law) = 3.1416*2000/60 = 104.72 rad/s, omega^2 = 10966.2784.
+  // phi 1: A = 1.5*0.020*10966.2784 = 328.988352 m/s^2;
+  //   F_c = 1.5*(110 + 0.2*328.988352) = 1.5*175.7976704 = 263.6965056 N.
+  // phi 2: A = 1.5*(-0.040)*10966.2784 = -657.976704;
+  //   F_c = 1.5*(155 - 131.5953408) = 35.1069888 N.
+  EXPECT_EQ(at.force[0], 0);  // the lash is open
+  EXPECT_NEAR(at.force[1], 263.6965056, 1e-7);
+  EXPECT_NEAR(at.force[2], 35.1069888, 1e-7);
+  EXPECT_NEAR(at.force[3], 263.6965056, 1e-7);
+  EXPECT_EQ(at.peak_force, 1u);
+  EXPECT_EQ(at.least_force, 2u);
+  // T = F_c*v: 263.6965056 N * 0.010 m * K = 2.6369712 N m, negative on the fall.
+  EXPECT_NEAR(at.torque[1], 2.6369712224, 1e-9);
+  EXPECT_NEAR(at.torque[3], -2.6369712224, 1e-9);
+  EXPECT_EQ(at.peak_torque, 1u);
+  EXPECT_EQ(at.least_torque, 3u);
+  // Trapezoid over phi 0..2: (0 + T1)/2 + (T1 + 0)/2 over two degrees: T1/2.
+  EXPECT_NEAR(at.mean_opening_torque, 1.3184856112, 1e-9);
+  // Hertz at phi 1: rho = 10 + 0.5 + 20*K^2 = 30.5000935 mm;
+  // E' = 1/(2*0.91/210000 MPa) = 115384.615 MPa;
+  // sigma = sqrt(263.6965 * 115384.615e6 / (pi * 0.008 * 0.0305000935)) = 199.2304 MPa.
+  EXPECT_NEAR(at.stress[1] / 1e6, 199.23040843, 1e-6);
+  EXPECT_TRUE(at.has_stress);
+  EXPECT_EQ(at.peak_stress, 1u);
+  // phi 2: rho = 10 + 2 - 40*K^2 < 0: undercut, no figure.
+  EXPECT_TRUE(at.undercut);
+  EXPECT_TRUE(std::isnan(at.stress[2]));
+  EXPECT_EQ(at.stress[0], 0);  // no contact force, no stress
+}
+
+TEST_F(TinyCam, AboveTheSeparationSpeedTheForceTurnsNegative) {
+  // At 2200 rpm, above 2170.6: F_c at the top = 1.5*(155 - 0.2*0.060*(3.1416*2200/60)^2)
+  //   = 1.5*(155 - 0.012*13269.196) = 1.5*(-4.23035) = -6.3455 N.
+  const SpeedAnalysis at = analyse_speed(event, in, 10, 2200);
+  EXPECT_NEAR(at.force[2], -6.34553, 1e-4);
+  EXPECT_EQ(at.least_force, 2u);
+}
+
+TEST(Junctions, ExampleJoinsAndKeepsOnlyTheRampStep) {
+  const std::vector<Junction> j = junctions_of({30, 35, 30, 45, 0.3, 9, 0.9, 18});
+  ASSERT_EQ(j.size(), 4u);
+  EXPECT_TRUE(j[0].from_base_circle);
+  EXPECT_EQ(j[0].after, DivisionKind::PreCam);
+  // The cosine ramp starts at rest with a = H0*w0^2 = 0.3*3^2 = 2.7.
+  EXPECT_EQ(j[0].velocity_step(), 0);
+  EXPECT_NEAR(j[0].acceleration_step(), 2.7, 1e-12);
+  // Pre-cam ends at H0*90/PHI0 = 0.9 = v0E; the main junctions join to PI's residues, the
+  // largest d1*w1^2*sin(3.1416) = 17.94*(-7.35e-6) = -1.3e-4 at the end of the 1st division.
+  for (std::size_t k = 1; k < 4; ++k) {
+    EXPECT_LT(std::fabs(j[k].velocity_step()), 1e-5) << k;
+    EXPECT_LT(std::fabs(j[k].acceleration_step()), 2e-4) << k;
+  }
+  EXPECT_NEAR(j[2].acceleration_step(), 1.318e-4, 1e-6);
+  EXPECT_EQ(j[1].before, DivisionKind::PreCam);
+  EXPECT_EQ(j[1].after, DivisionKind::Main1);
+  EXPECT_EQ(j[3].after, DivisionKind::Main3);
+}
+
+TEST(Junctions, MismatchedV0eIsAVelocityStep) {
+  // Pre-cam 25 degrees, H0 = 0.25: it ends at 0.25*90/25 = 0.9; the 1st division starts at 0.8.
+  const std::vector<Junction> j = junctions_of({25, 33, 27, 41, 0.25, 8.5, 0.8, 16});
+  ASSERT_EQ(j.size(), 4u);
+  EXPECT_NEAR(j[1].v_before, 0.9, 1e-9);
+  EXPECT_NEAR(j[1].v_after, 0.8, 1e-12);
+  EXPECT_NEAR(j[1].velocity_step(), -0.1, 1e-9);
+}
+
+TEST(Junctions, WithoutAPreCamTheRiseStartsWithAStep) {
+  // No pre-cam: the 1st division leaves the base circle at v0E.
+  const std::vector<Junction> j = junctions_of({-1, 35, 30, 45, 0.3, 9, 0.9, 18});
+  ASSERT_EQ(j.size(), 3u);
+  EXPECT_TRUE(j[0].from_base_circle);
+  EXPECT_EQ(j[0].after, DivisionKind::Main1);
+  EXPECT_NEAR(j[0].velocity_step(), 0.9, 1e-12);
+}
+
+// Runs tarvek, then plovina with valvetrain.txt, in memory.
+MemoryRun with_valvetrain(const std::string& f0, const std::string& valvetrain) {
+  MemoryRun run = run_in_memory(f0);
+  run.files.files["valvetrain.txt"] = valvetrain;
+  return run;
+}
+
+TEST(ValvetrainReport, ExampleReport) {
+  MemoryRun tarvek_run = with_valvetrain(example_f0(), kExampleValvetrain);
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 0) << run.console;
+  for (const char* line : {
+           "\nvalve-train analysis (valvetrain.txt, lengths in mm):\n",
+           "rocker ratio 1.000000, lash 0.2000 mm, full lift at 110.00 degrees crank\n",
+           "peak valve lift 9.1000 mm at 110.00 degrees crank\n",
+           "effective moving mass 0.107000 kg, spring preload 250.0 N, spring rate 30.000 N/mm\n",
+           // 14237.07 rpm, worked out in ExampleSeparationSpeed.
+           "valve float (the follower leaves the cam) from 14237.1 rpm, first at phi=140 "
+           "(110.00 degrees crank)\n",
+           "\nat 3000.0 rpm (cam 157.08 rad/s):\n",
+           "\nat 6000.0 rpm (cam 314.16 rad/s):\n",
+           "written: valve_lift.csv\n",
+           "written: valve_lift.foam\n",
+           "written: dynamics.svg\n",
+       }) {
+    EXPECT_TRUE(contains(run.console, line)) << line << run.console;
+  }
+  EXPECT_FALSE(contains(run.console, "WARNING")) << run.console;
+  EXPECT_FALSE(contains(run.console, "needs valvetrain.txt"));
+  EXPECT_TRUE(contains(tarvek_run.file("dynamics.svg"), ">separation at 14237 rpm<"));
+}
+
+TEST(ValvetrainReport, ExampleSeparationSpeed) {
+  // Over the open valve the lowest F_s/(m*|a|) lies at the top: going down the 3rd division
+  // from the top the spring force falls by 30 N/mm * p3*u^2 (a quarter of its 523 N per unit
+  // u^2) while |a| = 2*p3 - 12*q3*u^2 falls by 0.61 of itself per unit u^2, so the ratio grows;
+  // the 2nd division decelerates less still. At the top u = 0: a = -2*p3 = -8.7958396 mm/rad^2,
+  // s = 9.3000050 mm, valve lift 9.1000050 mm, F_s = 250 + 30*9.1000050 = 523.00015 N,
+  // m = 0.107 kg: omega^2 = 523.00015/(0.107*8.7958396e-3) = 555700.6 (law rad/s)^2,
+  // omega = 745.4533, n = 2*omega*60/(2*3.1416) = 14237.07 rpm.
+  MemoryRun tarvek_run = run_in_memory(example_f0());
+  InputStream f1;
+  f1.attach_memory(tarvek_run.file("f1.txt").data(), tarvek_run.file("f1.txt").size());
+  const MotionTable table = read_motion_table(f1);
+  ValvetrainInput in = read_text(kExampleValvetrain).input;
+  const std::vector<ValveRow> event = valve_event(table.rows, in);
+  const Separation separation = separation_speed(event, in);
+  ASSERT_TRUE(separation.possible);
+  EXPECT_NEAR(separation.rpm, 14237.0735, 1e-3);
+  EXPECT_EQ(event[separation.at].phi, 140);
+  // The work of the spring over the opening, P*L + k*L^2/2 = 250*0.0091 + 30000*0.0091^2/2
+  // = 3.5172 J, over the rise of 140 degrees (2.443461 rad): a mean torque of 1.4394 N m.
+  const SpeedAnalysis at = analyse_speed(event, in, 18, 3000);
+  EXPECT_NEAR(at.mean_opening_torque, 1.4394, 5e-4);
+}
+
+TEST(ValvetrainReport, GermanReport) {
+  MemoryRun tarvek_run = with_valvetrain(example_f0("GERMAN"), kExampleValvetrain);
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(contains(run.console, "\nVentiltriebsanalyse (valvetrain.txt, Laengen in mm):\n"));
+  EXPECT_TRUE(contains(run.console,
+                       "Ventilflattern (der Stoessel hebt vom Nocken ab) ab 14237.1 "
+                       "U/min, zuerst bei phi=140 (110.00 Grad KW)\n"));
+  EXPECT_TRUE(contains(run.console, "geschrieben: dynamics.svg\n"));
+  EXPECT_TRUE(contains(tarvek_run.file("dynamics.svg"), ">Abheben bei 14237 U/min<"));
+  EXPECT_TRUE(contains(tarvek_run.file("dynamics.svg"), ">Federkraft am Nocken<"));
+}
+
+TEST(ValvetrainReport, WithoutTheFileOneLineAndNoAnalysisFiles) {
+  MemoryRun tarvek_run = run_in_memory(example_f0());
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(contains(run.console,
+                       "written: contour.dxf\n"
+                       "the valve-train analysis needs valvetrain.txt beside f0.txt\n"));
+  for (const char* name : {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"}) {
+    EXPECT_FALSE(tarvek_run.has(name)) << name;
+  }
+}
+
+TEST(ValvetrainReport, JunctionCheckNeedsNoValvetrainFile) {
+  MemoryRun tarvek_run = run_in_memory("ENGLISH\n25 33 27 41 0.25 8.5 0.8 16\n");
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(contains(run.console,
+                       "\njunctions of the divisions (from the lift law at each junction):\n"
+                       "largest velocity step -0.100000 (lift per radian) at pre-cam/1st "
+                       "division\n"
+                       "largest acceleration step 3.240000 (lift per radian squared) at base "
+                       "circle/pre-cam\n"
+                       "WARNING: the pre-cam ends with velocity 0.900000 (H0*90/PHI0) but the 1st "
+                       "division starts from v0E=0.800000: an impact on every revolution!\n"))
+      << run.console;
+  // The ramp's start: w0 = PI/(2*b0) = 90/25 = 3.6, a = H0*w0^2 = 0.25*12.96 = 3.24.
+}
+
+TEST(ValvetrainReport, JunctionsOfTheExampleRaiseNoWarning) {
+  MemoryRun tarvek_run = run_in_memory(example_f0());
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_TRUE(contains(run.console,
+                       "largest acceleration step 2.700000 (lift per radian squared) at base "
+                       "circle/pre-cam\n"));
+  EXPECT_FALSE(contains(run.console, "WARNING"));
+  MemoryRun no_pre_cam = run_in_memory("ENGLISH\n-1 35 30 45 0.3 9 0.9 18\n");
+  EXPECT_TRUE(contains(run_plovina_on(no_pre_cam.files).console,
+                       "WARNING: the velocity steps by 0.900000 at base circle/1st division: an "
+                       "impact on every revolution!\n"));
+}
+
+TEST(ValvetrainReport, WarningsAboveTheLimits) {
+  // Soft spring, high speed, narrow lobe, low limit, an undercut cam (RG 2).
+  MemoryRun tarvek_run =
+      with_valvetrain("ENGLISH\n30 35 30 15 0.3 9 0.9 2\n",
+                      "moving_mass = 0.1\nspring_preload = 100\nspring_rate = 10\nrpm = 9000\n"
+                      "lobe_width = 4\nallowable_stress = 300\n");
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(contains(run.console, "WARNING: at 9000.0 rpm the valve floats")) << run.console;
+  EXPECT_TRUE(contains(run.console, "WARNING: the Hertz stress of ")) << run.console;
+  EXPECT_TRUE(contains(run.console, "exceeds the allowable 300.0 MPa!\n")) << run.console;
+  EXPECT_TRUE(contains(run.console, "the cam is undercut, no stress figure there!\n"))
+      << run.console;
+}
+
+TEST(ValvetrainReport, WithoutSpringOnlyTheMotion) {
+  MemoryRun tarvek_run = with_valvetrain(example_f0(), "lash = 0.2\nrpm = 3000\n");
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(contains(run.console,
+                       "the dynamics need moving_mass (or the part masses), "
+                       "spring_preload and spring_rate\n"));
+  EXPECT_TRUE(tarvek_run.has("valve_lift.csv"));
+  EXPECT_FALSE(tarvek_run.has("dynamics.svg"));
+  MemoryRun closed = with_valvetrain(example_f0(), "lash = 10\n");
+  EXPECT_TRUE(contains(run_plovina_on(closed.files).console,
+                       "WARNING: the valve never opens: the lash takes up all of the lift!\n"));
+}
+
+// Bad input stops with the line, status 2, and writes no analysis file: earlier ones stay.
+TEST(ValvetrainReport, BadInputStopsAndKeepsEarlierFiles) {
+  struct Row {
+    const char* scenario;
+    const char* valvetrain;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"unknown name", "lash = 0.2\nspring_force = 300\n",
+       "...valvetrain.txt line 2: unknown name spring_force - Stop!\n"},
+      {"repeated name", "rpm = 3000\nrpm = 6000\n",
+       "...valvetrain.txt line 2: rpm is given a second time - Stop!\n"},
+      {"not a number", "\n\nlash = small\n",
+       "...valvetrain.txt line 3: the value of lash is not a finite number - Stop!\n"},
+      {"not finite", "spring_rate = 1e999\n",
+       "...valvetrain.txt line 1: the value of spring_rate is not a finite number - Stop!\n"},
+      {"negative mass", "moving_mass = -1\n",
+       "...valvetrain.txt line 1: moving_mass must not be negative - Stop!\n"},
+      {"negative rate", "spring_rate = -1\n",
+       "...valvetrain.txt line 1: spring_rate must not be negative - Stop!\n"},
+      {"negative lash", "# cold\nlash = -0.1\n",
+       "...valvetrain.txt line 2: lash must not be negative - Stop!\n"},
+      {"zero rocker ratio", "rocker_ratio = 0\n",
+       "...valvetrain.txt line 1: rocker_ratio must be greater than zero - Stop!\n"},
+      {"negative rocker ratio", "rocker_ratio = -1\n",
+       "...valvetrain.txt line 1: rocker_ratio must be greater than zero - Stop!\n"},
+      {"zero speed", "rpm = 0\n",
+       "...valvetrain.txt line 1: rpm must be greater than zero - Stop!\n"},
+      {"negative speed", "rpm = 3000, -6000\n",
+       "...valvetrain.txt line 1: rpm must be greater than zero - Stop!\n"},
+      {"non-numeric speeds", "rpm = 3000; 6000\n",
+       "...valvetrain.txt line 1: rpm must be engine speeds separated by commas - Stop!\n"},
+      {"both masses", "moving_mass = 0.1\nvalve_mass = 0.05\n",
+       "...valvetrain.txt line 2: valve_mass: give either moving_mass or the part masses - "
+       "Stop!\n"},
+      {"not name = value", "lash 0.2\n",
+       "...valvetrain.txt line 1 is not of the form name = value - Stop!\n"},
+      {"bad unit", "unit = inch\n", "...valvetrain.txt line 1: unit must be mm or in - Stop!\n"},
+      {"inertia without arm", "rocker_inertia = 1e-5\n",
+       "...valvetrain.txt line 1: rocker_inertia needs rocker_valve_arm - Stop!\n"},
+  };
+  for (const Row& row : rows) {
+    MemoryRun tarvek_run = with_valvetrain(example_f0(), row.valvetrain);
+    tarvek_run.files.files["valve_lift.csv"] = "earlier table";
+    tarvek_run.files.files["dynamics.svg"] = "earlier picture";
+    const PlovinaRun run = run_plovina_on(tarvek_run.files);
+    EXPECT_EQ(run.status, 2) << row.scenario;
+    const std::string message = row.message;
+    ASSERT_GE(run.console.size(), message.size()) << row.scenario;
+    EXPECT_EQ(run.console.substr(run.console.size() - message.size()), message)
+        << row.scenario << "\n"
+        << run.console;
+    EXPECT_EQ(tarvek_run.file("valve_lift.csv"), "earlier table") << row.scenario;
+    EXPECT_EQ(tarvek_run.file("dynamics.svg"), "earlier picture") << row.scenario;
+    EXPECT_FALSE(tarvek_run.has("valve_lift.foam")) << row.scenario;
+    EXPECT_FALSE(contains(run.console, "valve-train analysis (")) << row.scenario;
+  }
+  // German, too.
+  MemoryRun german = with_valvetrain(example_f0("GERMAN"), "lash = -0.1\n");
+  const PlovinaRun run = run_plovina_on(german.files);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(
+      contains(run.console, "...valvetrain.txt Zeile 1: lash darf nicht negativ sein - Stop!\n"));
+}
+
+TEST(ValvetrainReport, AFailedWriteKeepsTheEarlierFile) {
+  MemoryRun tarvek_run = with_valvetrain(example_f0(), kExampleValvetrain);
+  tarvek_run.files.files["valve_lift.foam"] = "earlier table";
+  tarvek_run.files.unwritable.insert("valve_lift.foam.tmp");
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(contains(run.console, "...cannot write valve_lift.foam - Stop!\n"));
+  EXPECT_EQ(tarvek_run.file("valve_lift.foam"), "earlier table");
+  EXPECT_TRUE(contains(run.console, "written: dynamics.svg\n"));
+}
+
+TEST(ValvetrainFiles, CsvAndFoamOfTheTinyCam) {
+  ValvetrainInput in;
+  in.rocker_ratio = 1.5;
+  in.lash = 0.25;
+  in.max_lift_angle = 10;
+  const std::vector<ValveRow> event =
+      valve_event({{0, 0, 0, 0}, {1, 0.5, 10, 20}, {2, 2, 0, -40}}, in);
+  std::string csv, foam;
+  OutputStream out;
+  out.attach_memory(&csv);
+  write_valve_lift_csv(out, event, in);
+  out.flush();
+  EXPECT_EQ(csv,
+            "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n"
+            "deg,deg,mm,mm,mm/crank deg,mm/crank deg^2\n"
+            "6.000000,-2,0.000000,0.000000,0.000000E+00,0.000000E+00\n"
+            "8.000000,-1,0.500000,0.500000,1.309000E-01,2.284641E-03\n"
+            "10.000000,0,2.000000,2.750000,0.000000E+00,-4.569283E-03\n"
+            "12.000000,1,0.500000,0.500000,-1.309000E-01,2.284641E-03\n"
+            "14.000000,2,0.000000,0.000000,0.000000E+00,0.000000E+00\n");
+  OutputStream foam_out;
+  foam_out.attach_memory(&foam);
+  write_valve_lift_foam(foam_out, event, in);
+  foam_out.flush();
+  EXPECT_EQ(foam,
+            "(\n(6.000000 0.000000000)\n(8.000000 0.000500000)\n(10.000000 0.002750000)\n"
+            "(12.000000 0.000500000)\n(14.000000 0.000000000)\n)\n");
+}
+
+}  // namespace
+}  // namespace tarvek::plovina
