@@ -1,0 +1,163 @@
+// tarvek, then plovina with the example's valvetrain.txt, as a designer runs them; the analysis
+// files checked by real readers: rsvg-convert for dynamics.svg, Python's csv module for
+// valve_lift.csv, a line-by-line reading of the OpenFOAM table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e_sandbox.hpp"
+
+namespace tarvek {
+namespace {
+
+using testing::read_file;
+using testing::Sandbox;
+
+bool have(const char* command) {
+  const std::string probe = std::string("command -v ") + command + " >/dev/null 2>&1";
+  return std::system(probe.c_str()) == 0;
+}
+
+// A reader this test needs. CI installs them all, so there a missing one is a failure.
+#define REQUIRE_TOOL(check, name)                                             \
+  do {                                                                        \
+    if (!(check)) {                                                           \
+      if (std::getenv("CI") != nullptr) FAIL() << name << " is missing";      \
+      GTEST_SKIP() << name << " is not installed (bash .ci/run installs it)"; \
+    }                                                                         \
+  } while (false)
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class ValvetrainE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box.write("f0.txt", read_file(TARVEK_EXAMPLE));
+    box.write("valvetrain.txt", read_file(TARVEK_EXAMPLE_VALVETRAIN));
+    ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  }
+  int shell(const std::string& command) { return box.run("/bin/sh", "-c '" + command + "'"); }
+  Sandbox box;
+};
+
+TEST_F(ValvetrainE2E, ExampleReportAndFiles) {
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_EQ(box.errors(), "");
+  const std::string& console = box.console();
+  EXPECT_TRUE(contains(console,
+                       "valve float (the follower leaves the cam) from 14237.1 rpm, first at "
+                       "phi=140 (110.00 degrees crank)\n"))
+      << console;
+  EXPECT_TRUE(contains(console, "\nat 6000.0 rpm (cam 314.16 rad/s):\n")) << console;
+  EXPECT_FALSE(contains(console, "WARNING")) << console;
+  for (const char* name : {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"}) {
+    EXPECT_TRUE(contains(console, std::string("written: ") + name + "\n")) << name;
+    EXPECT_TRUE(box.exists(name)) << name;
+    EXPECT_FALSE(box.exists(std::string(name) + ".tmp")) << name;
+  }
+}
+
+TEST_F(ValvetrainE2E, DynamicsPictureRenders) {
+  REQUIRE_TOOL(have("rsvg-convert"), "rsvg-convert (librsvg2-bin)");
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_EQ(shell("rsvg-convert -o dynamics.png dynamics.svg"), 0) << box.errors();
+  EXPECT_EQ(box.errors(), "");
+  const std::string image = box.read("dynamics.png");
+  ASSERT_GT(image.size(), 1000u);
+  EXPECT_EQ(image.substr(1, 3), "PNG");
+}
+
+TEST_F(ValvetrainE2E, CsvParsesWithTheCsvModule) {
+  REQUIRE_TOOL(have(kPython), "python3");
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  // Header, units, then 281 rows (phi 0 to 280) of six numbers, crank angle rising by 2 from
+  // 2*(0 - 140) + 110 = -170 to 390, the valve lift peaking at 9.1 mm.
+  box.write("check.py",
+            "import csv\n"
+            "rows = list(csv.reader(open('valve_lift.csv', newline='')))\n"
+            "print(','.join(rows[0]))\n"
+            "print(','.join(rows[1]))\n"
+            "data = [[float(x) for x in r] for r in rows[2:]]\n"
+            "print(len(data), set(len(r) for r in data))\n"
+            "print(data[0][0], data[-1][0], all(b[0] - a[0] == 2 for a, b in zip(data, "
+            "data[1:])))\n"
+            "print(round(max(r[3] for r in data), 6))\n");
+  ASSERT_EQ(shell(std::string(kPython) + " check.py"), 0) << box.errors();
+  EXPECT_EQ(box.console(),
+            "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n"
+            "deg,deg,mm,mm,mm/crank deg,mm/crank deg^2\n"
+            "281 {6}\n"
+            "-170.0 390.0 True\n"
+            "9.100005\n");
+}
+
+TEST_F(ValvetrainE2E, FoamTableHasOnePairPerRow) {
+  REQUIRE_TOOL(have(kPython), "python3");
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  box.write("check.py",
+            "import re\n"
+            "lines = open('valve_lift.foam').read().split('\\n')\n"
+            "print(repr(lines[0]), repr(lines[-2]), repr(lines[-1]))\n"
+            "pair = re.compile(r'^\\((-?[0-9.]+) (-?[0-9.]+)\\)$')\n"
+            "pairs = [pair.match(l) for l in lines[1:-2]]\n"
+            "print(len(pairs), all(pairs))\n"
+            "print(max(float(m.group(2)) for m in pairs))\n");
+  ASSERT_EQ(shell(std::string(kPython) + " check.py"), 0) << box.errors();
+  // 9.1000050 mm of valve lift at the top, in metres.
+  EXPECT_EQ(box.console(), "'(' ')' ''\n281 True\n0.009100005\n");
+}
+
+TEST_F(ValvetrainE2E, BadInputKeepsTheEarlierAnalysis) {
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  const std::string csv = box.read("valve_lift.csv"), svg = box.read("dynamics.svg");
+  box.write("valvetrain.txt", read_file(TARVEK_EXAMPLE_VALVETRAIN) + "rpm = 7000\n");
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
+  EXPECT_TRUE(contains(box.console(), ": rpm is given a second time - Stop!\n")) << box.console();
+  EXPECT_EQ(box.read("valve_lift.csv"), csv);
+  EXPECT_EQ(box.read("dynamics.svg"), svg);
+  EXPECT_FALSE(box.exists("valve_lift.csv.tmp"));
+}
+
+TEST_F(ValvetrainE2E, InchesGiveTheSameValveTrain) {
+  // The example's cam and valve train drawn in inches: lengths / 25.4, spring rate N/in
+  // = 30 N/mm * 25.4. Angles, forces and speeds come out as in millimetres.
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  const std::string millimetres = box.console();
+  Sandbox inches;
+  inches.write("f0.txt",
+               "ENGLISH\n30 35 30 45 0.011811023622047244 0.35433070866141736 "
+               "0.03543307086614173 0.7086614173228347\n");
+  inches.write("valvetrain.txt",
+               "unit = in\nlash = 0.007874015748031498\nvalve_mass = 0.045\n"
+               "retainer_mass = 0.012\nspring_mass = 0.045\ntappet_mass = 0.035\n"
+               "spring_preload = 250\nspring_rate = 762\nrpm = 3000, 6000\n"
+               "lobe_width = 0.4724409448818898\nallowable_stress = 1000\n"
+               "max_lift_angle = 110\n");
+  ASSERT_EQ(inches.run(TARVEK_BINARY), 0);
+  ASSERT_EQ(inches.run(PLOVINA_BINARY), 0);
+  const std::string& console = inches.console();
+  EXPECT_TRUE(contains(console, "valve-train analysis (valvetrain.txt, lengths in in):\n"));
+  EXPECT_TRUE(contains(console, "peak valve lift 0.3583 in at 110.00 degrees crank\n"));
+  EXPECT_TRUE(contains(console, "spring rate 762.000 N/in\n"));
+  // Everything that is not a length reads alike.
+  for (const char* line :
+       {"valve float (the follower leaves the cam) from 14237.1 rpm, first at phi=140",
+        "valve opens at -122.99 and closes at 342.99 degrees crank (at lash): duration 465.97",
+        "duration at 1 mm valve lift: 358.73 degrees crank",
+        "duration at 0.050 in valve lift: 347.79 degrees crank",
+        "contact force at the cam: peak 499.8 N at phi=140", "Hertz stress: peak 287.5 MPa",
+        "camshaft torque: peak 2.817 N m at phi=79"}) {
+    EXPECT_TRUE(contains(millimetres, line)) << line << millimetres;
+    EXPECT_TRUE(contains(console, line)) << line << console;
+  }
+  // The OpenFOAM table is in metres either way.
+  EXPECT_TRUE(contains(inches.read("valve_lift.foam"), "(110.000000 0.009100005)\n"));
+}
+
+}  // namespace
+}  // namespace tarvek
