@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/language.hpp"
+#include "io/language.hpp"
 #include "io/output_stream.hpp"
 #include "plovina/valve_dynamics.hpp"
 

@@ -217,9 +217,13 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   // The files.
   print(console, "\n");
   int status = kStatusSuccess;
-  const auto written = [&](const char* name, bool ok) {
-    print(console, (ok ? text::kWritten : text::kCannotWrite).in(language), {name});
-    if (!ok) status = kStatusStop;
+  const auto written = [&](const char* name, int error) {
+    if (error == 0) {
+      print(console, text::kWritten.in(language), {name});
+    } else {
+      print(console, text::kCannotWrite.in(language), {name, reason_of(error)});
+      status = kStatusStop;
+    }
   };
   written("valve_lift.csv", write("valve_lift.csv", [&](OutputStream& out) {
             write_valve_lift_csv(out, event, in);

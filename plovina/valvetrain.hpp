@@ -6,19 +6,19 @@
 #include <functional>
 #include <vector>
 
-#include "app/language.hpp"
-#include "app/run.hpp"
 #include "cam/cam_types.hpp"
+#include "io/language.hpp"
 #include "io/output_stream.hpp"
+#include "io/run_files.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/valve_dynamics.hpp"
 
 namespace tarvek::plovina {
 
-// Writes the file `name` with `write`, replacing an earlier one only when complete; false when
-// that failed.
+// Writes the file `name` with `write`, replacing an earlier one only when complete; returns 0
+// or the system's error number.
 using ReplacingWriter =
-    std::function<bool(const char* name, const std::function<void(OutputStream&)>& write)>;
+    std::function<int(const char* name, const std::function<void(OutputStream&)>& write)>;
 
 // The largest velocity and acceleration steps between the divisions, and a warning for each
 // velocity step. Needs only f0.txt's parameters; `rows` give the scale of the velocities.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "e2e_sandbox.hpp"
@@ -30,8 +31,14 @@ bool have(const char* command) {
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
+using testing::contains;
+
+// No temporary is left behind in the directory.
+bool no_temporaries(const Sandbox& box) {
+  for (const auto& entry : std::filesystem::directory_iterator(box.dir())) {
+    if (contains(entry.path().filename().string(), ".tmp")) return false;
+  }
+  return true;
 }
 
 class ValvetrainE2E : public ::testing::Test {
@@ -58,8 +65,8 @@ TEST_F(ValvetrainE2E, ExampleReportAndFiles) {
   for (const char* name : {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"}) {
     EXPECT_TRUE(contains(console, std::string("written: ") + name + "\n")) << name;
     EXPECT_TRUE(box.exists(name)) << name;
-    EXPECT_FALSE(box.exists(std::string(name) + ".tmp")) << name;
   }
+  EXPECT_TRUE(no_temporaries(box));
 }
 
 TEST_F(ValvetrainE2E, DynamicsPictureRenders) {
@@ -120,7 +127,7 @@ TEST_F(ValvetrainE2E, BadInputKeepsTheEarlierAnalysis) {
   EXPECT_TRUE(contains(box.console(), ": rpm is given a second time - Stop!\n")) << box.console();
   EXPECT_EQ(box.read("valve_lift.csv"), csv);
   EXPECT_EQ(box.read("dynamics.svg"), svg);
-  EXPECT_FALSE(box.exists("valve_lift.csv.tmp"));
+  EXPECT_TRUE(no_temporaries(box));
 }
 
 TEST_F(ValvetrainE2E, InchesGiveTheSameValveTrain) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/memory_files.hpp"
+#include "io/memory_files.hpp"
 #include "plovina/plovina.hpp"
 #include "plovina/valve_dynamics.hpp"
 #include "plovina/valvetrain.hpp"
@@ -16,6 +16,7 @@
 namespace tarvek::plovina {
 namespace {
 
+using tarvek::testing::contains;
 using tarvek::testing::example_f0;
 using tarvek::testing::MemoryRun;
 using tarvek::testing::run_in_memory;
@@ -24,10 +25,6 @@ ValvetrainRead read_text(const std::string& text) {
   InputStream stream;
   stream.attach_memory(text.data(), text.size());
   return read_valvetrain(stream);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 struct PlovinaRun {
@@ -539,12 +536,14 @@ TEST(ValvetrainReport, BadInputStopsAndKeepsEarlierFiles) {
 TEST(ValvetrainReport, AFailedWriteKeepsTheEarlierFile) {
   MemoryRun tarvek_run = with_valvetrain(example_f0(), kExampleValvetrain);
   tarvek_run.files.files["valve_lift.foam"] = "earlier table";
-  tarvek_run.files.unwritable.insert("valve_lift.foam.tmp");
+  tarvek_run.files.unwritable.insert("valve_lift.foam");
   const PlovinaRun run = run_plovina_on(tarvek_run.files);
   EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(contains(run.console, "...cannot write valve_lift.foam - Stop!\n"));
+  EXPECT_TRUE(
+      contains(run.console, "...cannot write valve_lift.foam (Permission denied) - Stop!\n"));
   EXPECT_EQ(tarvek_run.file("valve_lift.foam"), "earlier table");
   EXPECT_TRUE(contains(run.console, "written: dynamics.svg\n"));
+  EXPECT_EQ(tarvek_run.files.unfinished(), 0u);
 }
 
 TEST(ValvetrainFiles, CsvAndFoamOfTheTinyCam) {
