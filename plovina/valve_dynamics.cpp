@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cam/lift_law.hpp"
-
 namespace tarvek::plovina {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
-
-const double kLawRadian = PI / kPi;
 
 std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const ValvetrainInput& in) {
   std::vector<ValveRow> event;
@@ -21,7 +17,9 @@ std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const Valv
 
   // The rise: the base circle up to the first row, then the rows.
   std::vector<MotionRow> rise;
-  for (std::int64_t phi = 0; phi < rows.front().phi; ++phi) rise.push_back({phi, 0, 0, 0});
+  // (A table without a pre-cam starts at 1 degree.)
+  const std::int64_t first = std::min<std::int64_t>(rows.front().phi, 1);
+  for (std::int64_t phi = 0; phi < first; ++phi) rise.push_back({phi, 0, 0, 0});
   rise.insert(rise.end(), rows.begin(), rows.end());
 
   const auto make = [&](std::int64_t phi, const MotionRow& r, double direction) {
