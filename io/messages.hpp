@@ -104,6 +104,14 @@ inline constexpr const char* kPlovinaBanner =
 inline constexpr Text kNotATableRow = {
     "...f1.txt line %d is not a row of the motion table - Stop!\n",
     "...f1.txt Zeile %d ist keine Zeile der Bewegungstabelle - Stop!\n"};
+inline constexpr Text kNoNewline = {
+    "...f1.txt line %d ends without its newline: the table is cut short (run tarvek again) - "
+    "Stop!\n",
+    "...f1.txt Zeile %d endet ohne Zeilenwechsel: die Tabelle ist abgeschnitten (tarvek erneut "
+    "starten) - Stop!\n"};
+inline constexpr Text kParameterNotFinite = {
+    "...f0.txt gives %s=%lf: the drawings need a finite number - Stop!\n",
+    "...f0.txt gibt %s=%lf: die Zeichnungen brauchen eine endliche Zahl - Stop!\n"};
 inline constexpr Text kNotFinite = {
     "...f1.txt line %d holds a value that is not finite - Stop!\n",
     "...f1.txt Zeile %d enthaelt einen nicht endlichen Wert - Stop!\n"};
@@ -120,24 +128,48 @@ inline constexpr Text kCannotWrite = {"...cannot write %s (%s) - Stop!\n",
 inline constexpr Text kSmallestRadius = {
     "smallest radius of curvature over the rise: rho=%lf at phi=%d\n",
     "Kleinster Kruemmungsradius ueber den Anstieg: rho=%lf bei phi=%d\n"};
+inline constexpr Text kLargestRadius = {
+    "largest radius of curvature over the rise: rho=%lf at phi=%d (the flattest point, the "
+    "smallest curvature: tarvek's \"smallest curvature\" line gives this quantity at the middle "
+    "of the 1st division)\n",
+    "Groesster Kruemmungsradius ueber den Anstieg: rho=%lf bei phi=%d (die flachste Stelle, die "
+    "kleinste Kruemmung: tarveks Zeile \"Kleinste Kruemmung\" gibt diese Groesse in der Mitte "
+    "des 1. Hauptnockens an)\n"};
 inline constexpr Text kUndercut = {
     "WARNING: the radius of curvature is at or below zero: the cam is undercut, a flat-faced "
     "follower cannot follow it!\n",
     "WARNUNG: der Kruemmungsradius ist null oder negativ: der Nocken ist unterschnitten, ein "
     "Flachstoessel kann ihm nicht folgen!\n"};
+inline constexpr Text kUndercutRange = {"  undercut from phi=%d to phi=%d (%s)\n",
+                                        "  unterschnitten von phi=%d bis phi=%d (%s)\n"};
+inline constexpr Text kContourPart[3] = {
+    {"base circle", "Grundkreis"}, {"rise", "Anstieg"}, {"fall", "Abstieg"}};
+inline constexpr Text kTopNotTabulated = {
+    "WARNING: PHI3=%lf has a fraction: the table ends %lf degrees short of the top of the cam. "
+    "The contour is mirrored at the last row (phi=%d), where the velocity is v=%lf instead of "
+    "zero: the nose has a kink there. Give PHI3 in whole degrees for a tabulated top.\n",
+    "WARNUNG: PHI3=%lf hat Nachkommastellen: die Tabelle endet %lf Grad vor der Nockenspitze. "
+    "Die Kontur ist an der letzten Zeile (phi=%d) gespiegelt, wo die Geschwindigkeit v=%lf statt "
+    "null ist: die Spitze hat dort einen Knick. PHI3 in ganzen Grad angeben, damit die Spitze "
+    "tabelliert wird.\n"};
 inline constexpr Text kFaceWidth = {"face width the flat-faced follower needs: %lf\n",
                                     "noetige Tellerbreite des Flachstoessels: %lf\n"};
 inline constexpr Text kNoRoomForFall = {
     "...the rise reaches past 180 degrees (phi=%d): no room for its mirrored fall, no cam drawn\n",
     "...der Anstieg reicht ueber 180 Grad (phi=%d): kein Platz fuer den gespiegelten Abstieg, "
     "kein Nocken gezeichnet\n"};
+inline constexpr Text kNotWritten = {
+    "...not written: %s (for this cam it cannot be made; an earlier one is removed)\n",
+    "...nicht geschrieben: %s (fuer diesen Nocken nicht moeglich; eine fruehere Datei ist "
+    "entfernt)\n"};
 inline constexpr Text kWritten = {"written: %s\n", "geschrieben: %s\n"};
 
 // Texts inside the pictures.
 inline constexpr Text kLiftTitle = {"Lift, velocity, acceleration and jerk over the cam angle",
                                     "Hub, Geschwindigkeit, Beschleunigung und Ruck ueber dem "
                                     "Nockenwinkel"};
-inline constexpr Text kLiftPanel = {"lift s", "Hub s"};
+inline constexpr Text kLiftPanel = {"lift s (in the length unit of f0.txt)",
+                                    "Hub s (in der Laengeneinheit von f0.txt)"};
 inline constexpr Text kVelocityPanel = {"velocity v (lift per radian)",
                                         "Geschwindigkeit v (Hub pro Radiant)"};
 inline constexpr Text kAccelerationPanel = {"acceleration a (lift per radian squared)",
@@ -155,6 +187,13 @@ inline constexpr Text kBaseCircle = {"base circle RG", "Grundkreis RG"};
 inline constexpr Text kTop = {"top", "Spitze"};
 inline constexpr Text kRise = {"rise", "Anstieg"};
 inline constexpr Text kFall = {"fall", "Abstieg"};
+inline constexpr Text kMirroredFall = {"fall (mirror image, dashed)",
+                                       "Abstieg (gespiegelt, gestrichelt)"};
+inline constexpr Text kLengthUnit = {"length unit of f0.txt", "Laengeneinheit von f0.txt"};
+inline constexpr Text kPhiZero = {"phi=0: follower axis", "phi=0: Stoesselachse"};
+inline constexpr Text kRotation = {"direction of rotation", "Drehrichtung"};
+inline constexpr Text kUndercutLegend = {"undercut: radius of curvature at or below zero",
+                                         "unterschnitten: Kruemmungsradius null oder negativ"};
 
 // The valve-train analysis of plovina, and its junction check.
 inline constexpr Text kValvetrainNeeded = {

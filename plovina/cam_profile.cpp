@@ -21,7 +21,6 @@ ContourPoint contact_point(std::int64_t phi, double s, double v, double a, doubl
   point.phi = phi;
   point.x = (RG + s) * std::cos(t) - v * std::sin(t);
   point.y = (RG + s) * std::sin(t) + v * std::cos(t);
-  point.s = s;
   point.v = v;
   point.rho = RG + s + a;
   return point;
@@ -70,8 +69,8 @@ Contour build_contour(const std::vector<MotionRow>& rows, double RG) {
 CurvatureSummary summarise_curvature(const std::vector<MotionRow>& rows, double RG) {
   CurvatureSummary summary;
   if (rows.empty()) return summary;
-  summary.smallest_rho = RG + rows.front().s + rows.front().a;
-  summary.smallest_at = rows.front().phi;
+  summary.smallest_rho = summary.largest_rho = RG + rows.front().s + rows.front().a;
+  summary.smallest_at = summary.largest_at = rows.front().phi;
   double fastest = 0, slowest = 0;  // the base circle moves at zero
   for (const MotionRow& row : rows) {
     const double rho = RG + row.s + row.a;
@@ -79,12 +78,54 @@ CurvatureSummary summarise_curvature(const std::vector<MotionRow>& rows, double 
       summary.smallest_rho = rho;
       summary.smallest_at = row.phi;
     }
+    if (rho > summary.largest_rho) {
+      summary.largest_rho = rho;
+      summary.largest_at = row.phi;
+    }
     // The fall mirrors the rise with the velocity reversed.
     fastest = std::max({fastest, row.v, -row.v});
     slowest = std::min({slowest, row.v, -row.v});
   }
   summary.face_width = fastest - slowest;
   return summary;
+}
+
+std::vector<UndercutRange> find_undercut(const std::vector<MotionRow>& rows, double RG) {
+  std::vector<UndercutRange> ranges;
+  if (rows.empty()) return ranges;
+  const std::int64_t first = rows.front().phi, top = rows.back().phi;
+  const bool base_undercut = !(RG > 0);
+
+  // Base circle before the rise: angles 0 .. first - 1.
+  if (base_undercut && first > 0) ranges.push_back({0, first - 1, ContourPart::BaseCircle});
+
+  // The rise: runs of neighbouring rows at or below zero.
+  std::vector<UndercutRange> rise;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!(RG + rows[i].s + rows[i].a <= 0)) continue;
+    if (!rise.empty() && rise.back().to + 1 == rows[i].phi) {
+      rise.back().to = rows[i].phi;
+    } else {
+      rise.push_back({rows[i].phi, rows[i].phi, ContourPart::Rise});
+    }
+  }
+  ranges.insert(ranges.end(), rise.begin(), rise.end());
+  if (top > kMaxRise || first < 0) return ranges;
+
+  // The fall: the rise without its top row, mirrored to 2 * top - phi, in increasing angle;
+  // what would reach 360 degrees is the rise's own start (a rise of exactly 180 degrees).
+  for (auto run = rise.rbegin(); run != rise.rend(); ++run) {
+    const std::int64_t last_row = std::min(run->to, top - 1);
+    if (run->from > last_row) continue;
+    const std::int64_t from = 2 * top - last_row,
+                       to = std::min<std::int64_t>(2 * top - run->from, 359);
+    if (from <= to) ranges.push_back({from, to, ContourPart::Fall});
+  }
+  // Base circle after the fall, to 359 degrees.
+  const std::int64_t fall_end = 2 * top - first;
+  if (base_undercut && fall_end < 359)
+    ranges.push_back({fall_end + 1, 359, ContourPart::BaseCircle});
+  return ranges;
 }
 
 std::vector<JerkPoint> jerk_between_rows(const std::vector<MotionRow>& rows) {

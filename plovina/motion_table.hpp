@@ -1,7 +1,10 @@
 // Reading the motion table f1.txt back: the header and one row per tabulated step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "io/input_stream.hpp"
@@ -16,14 +19,25 @@ struct MotionRow {
 };
 
 struct MotionTable {
-  enum class Problem { None, NotARow, NotFinite };
-  std::vector<MotionRow> rows;
+  enum class Problem { None, NotARow, NotFinite, NoNewline };
+  std::vector<MotionRow> rows;  // at most the rows asked for, in table order
+  std::int64_t row_count = 0;   // every well-formed row read, kept or not
   Problem problem = Problem::None;
-  int line = 0;  // the line (from 1) that has the problem
+  std::int64_t line = 0;  // the line (from 1) that has the problem
 };
 
-// Line 1 must be one of tarvek's two headers; every further line a row "phi s v a" with finite
-// values. Reading stops at the first line that is not.
-MotionTable read_motion_table(InputStream& stream);
+// Line 1 must be one of tarvek's two headers; every further line a row exactly as tarvek writes
+// it ("%3d %+#15.7lE %+#15.7lE %+#15.7lE") with finite values, each line ended by its newline.
+// Reading stops at the first line that is not. Rows past `keep` are checked and counted but not
+// kept, so that a table far longer than the spans promise costs no memory.
+MotionTable read_motion_table(InputStream& stream,
+                              std::size_t keep = std::numeric_limits<std::size_t>::max());
+
+// One row line without its newline, as tarvek's motion row layout has it: the angle right-aligned
+// in three characters (wider when it needs more), then each value after one blank, right-aligned
+// in fifteen characters: sign, one digit, the point, seven decimals, 'E', the exponent's sign and
+// at least two digits, or one of the words of a value that is not finite (+INF, -NAN(IND), ...).
+// False when the line has any other form; `finite` tells whether all three values are numbers.
+bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite);
 
 }  // namespace tarvek::plovina

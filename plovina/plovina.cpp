@@ -1,12 +1,15 @@
 #include "plovina/plovina.hpp"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "io/format.hpp"
 #include "io/messages.hpp"
 #include "io/parameter_file.hpp"
 #include "plovina/cad.hpp"
 #include "plovina/cam_profile.hpp"
+#include "plovina/checks.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/pictures.hpp"
 #include "plovina/valvetrain.hpp"
@@ -45,24 +48,29 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   }
   const Language language = f0.language;
   const CamParameters& p = f0.read.parameters;
+  if (const std::optional<ParameterProblem> problem = first_non_finite(p)) {
+    print(console, text::kParameterNotFinite.in(language), {problem->name, problem->value});
+    return finish(console, kStatusStop);
+  }
 
   InputStream motion_file;
   if (!files.open_for_reading("f1.txt", motion_file)) {
     print(console, text::kCannotOpenF1.in(language));
     return finish(console, kStatusStop);
   }
-  const MotionTable table = read_motion_table(motion_file);
+  const std::array<DivisionRows, 4> divisions = division_rows_of(p);
+  const std::int64_t expected = divisions[3].first_row + divisions[3].count;
+  // More rows than the spans give are only counted: the table does not match anyway.
+  const MotionTable table = read_motion_table(motion_file, static_cast<std::size_t>(expected));
   if (table.problem != MotionTable::Problem::None) {
-    const Text& message =
-        table.problem == MotionTable::Problem::NotFinite ? text::kNotFinite : text::kNotATableRow;
+    const Text& message = table.problem == MotionTable::Problem::NotFinite   ? text::kNotFinite
+                          : table.problem == MotionTable::Problem::NoNewline ? text::kNoNewline
+                                                                             : text::kNotATableRow;
     print(console, message.in(language), {table.line});
     return finish(console, kStatusStop);
   }
-  const std::array<DivisionRows, 4> divisions = division_rows_of(p);
-  const std::int64_t expected = divisions[3].first_row + divisions[3].count;
-  if (static_cast<std::int64_t>(table.rows.size()) != expected) {
-    print(console, text::kTableDoesNotMatch.in(language),
-          {static_cast<std::int64_t>(table.rows.size()), expected});
+  if (table.row_count != expected) {
+    print(console, text::kTableDoesNotMatch.in(language), {table.row_count, expected});
     return finish(console, kStatusStop);
   }
   if (table.rows.empty()) {
@@ -80,12 +88,25 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     }
   }
 
-  // The report.
+  // The report: the sharpest and the flattest point, where the follower cannot follow, the face
+  // it needs, and a top that the table does not reach.
   const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
   print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
-  if (summary.smallest_rho <= 0) print(console, text::kUndercut.in(language));
+  print(console, text::kLargestRadius.in(language), {summary.largest_rho, summary.largest_at});
+  const std::vector<UndercutRange> undercut = find_undercut(table.rows, p.RG);
+  if (!undercut.empty()) {
+    print(console, text::kUndercut.in(language));
+    for (const UndercutRange& range : undercut) {
+      print(console, text::kUndercutRange.in(language),
+            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)].in(language)});
+    }
+  }
   print(console, text::kFaceWidth.in(language), {summary.face_width});
   report_junctions(console, p, table.rows, language);
+  if (const double shortfall = top_shortfall(p); shortfall > 0) {
+    print(console, text::kTopNotTabulated.in(language),
+          {p.PHI3, shortfall, table.rows.back().phi, table.rows.back().v});
+  }
 
   // The files.
   int status = kStatusSuccess;
@@ -102,11 +123,16 @@ int run_plovina(RunFiles& files, OutputStream& console) {
           }));
   const Contour contour = build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
+    // An earlier contour belongs to another cam: it must not be left to be milled.
     print(console, text::kNoRoomForFall.in(language), {contour.top_phi});
-    return finish(console, status);
+    for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) {
+      files.remove(name);
+      print(console, text::kNotWritten.in(language), {name});
+    }
+    return finish(console, kStatusStop);
   }
   written("cam.svg", write_replacing(files, "cam.svg", [&](OutputStream& out) {
-            write_cam_svg(out, contour, p.RG, language);
+            write_cam_svg(out, contour, p.RG, undercut, language);
           }));
   written("contour.csv", write_replacing(files, "contour.csv", [&](OutputStream& out) {
             write_contour_csv(out, contour);
