@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "e2e_sandbox.hpp"
@@ -86,6 +88,213 @@ TEST_F(PlovinaE2E, DxfOpensAsOneClosedPolyline) {
             0)
       << box.errors();
   EXPECT_EQ(box.console(), "1 [360] [True]\n");
+}
+
+constexpr const char* kOutputs[] = {"lift.svg", "cam.svg", "contour.csv", "contour.dxf"};
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Every file of the sandbox with its content.
+std::map<std::string, std::string> snapshot(const Sandbox& box) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(box.dir())) {
+    const std::string name = entry.path().filename().string();
+    files[name] = box.read(name);
+  }
+  return files;
+}
+
+TEST_F(PlovinaE2E, RiseBeyondHalfATurnRemovesTheEarlierContour) {
+  box.write("f0.txt", "ENGLISH\n60 60 40 40 0.3 9 0.9 18\n");
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  const std::string earlier_lift = box.read("lift.svg");
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
+  EXPECT_TRUE(contains(box.console(), "...the rise reaches past 180 degrees (phi=200)"));
+  EXPECT_TRUE(contains(box.console(), "written: lift.svg\n"));
+  EXPECT_NE(box.read("lift.svg"), earlier_lift);  // this cam's picture
+  for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) {
+    EXPECT_FALSE(box.exists(name)) << name;
+    EXPECT_TRUE(contains(box.console(), std::string("...not written: ") + name + " (")) << name;
+  }
+}
+
+TEST_F(PlovinaE2E, NonFiniteParametersStopBeforeDrawing) {
+  struct Row {
+    const char* scenario;
+    const char* parameters;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"RG undefined", "30 35 30 45 0.3 9 0.9 nan",
+       "...f0.txt gives RG=nan: the drawings need a finite number - Stop!\n"},
+      {"RG infinite", "30 35 30 45 0.3 9 0.9 inf",
+       "...f0.txt gives RG=inf: the drawings need a finite number - Stop!\n"},
+      {"RG minus infinite", "30 35 30 45 0.3 9 0.9 -inf",
+       "...f0.txt gives RG=-inf: the drawings need a finite number - Stop!\n"},
+      {"a span infinite", "30 inf 30 45 0.3 9 0.9 18",
+       "...f0.txt gives PHI1=inf: the drawings need a finite number - Stop!\n"},
+  };
+  const auto earlier = snapshot(box);
+  for (const Row& row : rows) {
+    box.write("f0.txt", std::string("ENGLISH\n") + row.parameters + "\n");
+    EXPECT_EQ(box.run(PLOVINA_BINARY), 2) << row.scenario;
+    EXPECT_TRUE(contains(box.console(), row.message)) << row.scenario << "\n" << box.console();
+    EXPECT_FALSE(contains(box.console(), "written:")) << row.scenario;
+    auto now = snapshot(box);
+    now["f0.txt"] = earlier.at("f0.txt");
+    EXPECT_EQ(now, earlier) << row.scenario;  // every earlier output kept as it was
+  }
+}
+
+TEST_F(PlovinaE2E, UndercutIsCheckedOverBaseCircleRiseAndFall) {
+  struct Row {
+    const char* scenario;
+    const char* parameters;
+    std::string places;
+  };
+  const Row rows[] = {
+      {"base circle of radius zero", "30 35 30 45 0.3 9 0.9 0",
+       "  undercut from phi=281 to phi=359 (base circle)\n"},
+      {"negative base circle, the rise and fall too", "30 35 30 45 0.3 9 0.9 -2",
+       // s + a <= 2 in the rows of f1.txt at 15..31 and 72..140, mirrored at 2 * 140 - phi.
+       "  undercut from phi=15 to phi=31 (rise)\n"
+       "  undercut from phi=72 to phi=140 (rise)\n"
+       "  undercut from phi=141 to phi=208 (fall)\n"
+       "  undercut from phi=249 to phi=265 (fall)\n"
+       "  undercut from phi=281 to phi=359 (base circle)\n"},
+  };
+  for (const Row& row : rows) {
+    box.write("f0.txt", std::string("ENGLISH\n") + row.parameters + "\n");
+    ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+    EXPECT_EQ(box.run(PLOVINA_BINARY), 0) << row.scenario;
+    EXPECT_TRUE(contains(box.console(),
+                         "WARNING: the radius of curvature is at or below zero: the cam is "
+                         "undercut, a flat-faced follower cannot follow it!\n" +
+                             row.places))
+        << row.scenario << "\n"
+        << box.console();
+    EXPECT_TRUE(contains(box.read("cam.svg"), "class=\"undercut\"")) << row.scenario;
+  }
+}
+
+TEST_F(PlovinaE2E, ATableCutShortIsRefused) {
+  const std::string whole = box.read("f1.txt");
+  ASSERT_EQ(whole.substr(whole.size() - 16), " -8.7958396E+00\n");
+  const std::string cut = whole.substr(0, whole.size() - 13);  // "... -8."
+  struct Row {
+    const char* scenario;
+    std::string f1;
+    int status;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"cut inside the last value", cut, 2,
+       "...f1.txt line 142 ends without its newline: the table is cut short (run tarvek again) - "
+       "Stop!\n"},
+      {"cut inside the last value, newline added", cut + "\n", 2,
+       "...f1.txt line 142 is not a row of the motion table - Stop!\n"},
+      {"only the final newline missing", whole.substr(0, whole.size() - 1), 2,
+       "...f1.txt line 142 ends without its newline: the table is cut short (run tarvek again) - "
+       "Stop!\n"},
+  };
+  const auto earlier = snapshot(box);
+  for (const Row& row : rows) {
+    box.write("f1.txt", row.f1);
+    EXPECT_EQ(box.run(PLOVINA_BINARY), row.status) << row.scenario;
+    EXPECT_TRUE(contains(box.console(), row.message)) << row.scenario << "\n" << box.console();
+    auto now = snapshot(box);
+    now["f1.txt"] = earlier.at("f1.txt");
+    EXPECT_EQ(now, earlier) << row.scenario;
+  }
+  // A table written in text mode on Windows is still the same table.
+  std::string crlf;
+  for (const char c : whole) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  box.write("f1.txt", crlf);
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0) << box.console();
+  EXPECT_EQ(box.read("cam.svg"), earlier.at("cam.svg"));
+}
+
+TEST_F(PlovinaE2E, FractionalPhi3IsReported) {
+  box.write("f0.txt", "ENGLISH\n30 35 30 45.5 0.3 9 0.9 18\n");
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_TRUE(contains(box.console(),
+                       "WARNING: PHI3=45.500000 has a fraction: the table ends 0.500000 degrees "
+                       "short of the top of the cam. The contour is mirrored at the last row "
+                       "(phi=140), where the velocity is v="))
+      << box.console();
+  box.write("f0.txt", "ENGLISH\n30 35 30 45 0.3 9 0.9 18\n");
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_FALSE(contains(box.console(), "WARNING"));
+}
+
+TEST_F(PlovinaE2E, HelpAndVersionTouchNoFile) {
+  for (const char* name : kOutputs) std::filesystem::remove(box.dir() / name);
+  const auto before = snapshot(box);
+  struct Row {
+    const char* arguments;
+    const char* begins;
+  };
+  const Row rows[] = {{"--help", "usage: plovina [--help | --version]\n"},
+                      {"--version", "plovina, tarvek authors, release 1.0, December 2026\n"},
+                      {"anything --help", "usage: plovina"}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(box.run(PLOVINA_BINARY, row.arguments), 0) << row.arguments;
+    EXPECT_EQ(box.console().substr(0, std::string(row.begins).size()), row.begins) << row.arguments;
+    EXPECT_EQ(snapshot(box), before) << row.arguments;
+  }
+  // Any other argument is ignored: a normal run.
+  EXPECT_EQ(box.run(PLOVINA_BINARY, "--frobnicate"), 0);
+  EXPECT_TRUE(box.exists("cam.svg"));
+}
+
+TEST_F(PlovinaE2E, ReportGivesBothRadiiWithTheirMeaning) {
+  EXPECT_TRUE(contains(box.console(),
+                       "smallest radius of curvature over the rise: rho=18.299991 at phi=30\n"
+                       "largest radius of curvature over the rise: rho=36.924336 at phi=48 (the "
+                       "flattest point, the smallest curvature: tarvek's \"smallest curvature\" "
+                       "line gives this quantity at the middle of the 1st division)\n"))
+      << box.console();
+}
+
+TEST_F(PlovinaE2E, LiftPictureShowsTheWholeEventWithItsUnit) {
+  const std::string svg = box.read("lift.svg");
+  EXPECT_TRUE(contains(svg, ">lift s (in the length unit of f0.txt)<"));
+  EXPECT_TRUE(contains(svg, ">base circle<"));
+  EXPECT_TRUE(contains(svg, ">fall (mirror image, dashed)<"));
+  std::size_t dashed_falls = 0;
+  for (std::size_t at = 0; (at = svg.find("class=\"fall\"", at)) != std::string::npos; ++at) {
+    EXPECT_EQ(svg.compare(svg.find("stroke-dasharray", at), 16, "stroke-dasharray"), 0);
+    ++dashed_falls;
+  }
+  EXPECT_EQ(dashed_falls, 4u);  // one per panel
+}
+
+TEST_F(PlovinaE2E, CamPictureHasScaleBarReferenceAndRotation) {
+  const std::string svg = box.read("cam.svg");
+  EXPECT_TRUE(contains(svg, "class=\"scale-bar\""));
+  EXPECT_TRUE(contains(svg, ">5 (length unit of f0.txt)<"));
+  EXPECT_TRUE(contains(svg, "class=\"phi0\""));
+  EXPECT_TRUE(contains(svg, ">phi=0: follower axis<"));
+  EXPECT_TRUE(contains(svg, "class=\"rotation\""));
+  EXPECT_TRUE(contains(svg, ">direction of rotation<"));
+}
+
+// A million rows: the picture stays small and a real reader opens it.
+TEST(PlovinaLarge, AMillionRowsGiveAPictureThatRenders) {
+  Sandbox box;
+  box.write("f0.txt", "ENGLISH\n250000 250000 250000 250000 0.3 9 0.9 18\n");
+  ASSERT_EQ(box.run(TARVEK_BINARY, ">/dev/null"), 0);
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);  // the rise passes 180 degrees: no contour
+  EXPECT_TRUE(contains(box.console(), "written: lift.svg\n"));
+  const auto size = std::filesystem::file_size(box.dir() / "lift.svg");
+  EXPECT_LT(size, 400u * 1024) << size;  // four curves of at most four points per pixel column
+  REQUIRE_TOOL(have("rsvg-convert"), "rsvg-convert (librsvg2-bin)");
+  EXPECT_EQ(box.run("/bin/sh", "-c 'rsvg-convert -o lift.png lift.svg'"), 0) << box.errors();
+  EXPECT_EQ(box.read("lift.png").substr(1, 3), "PNG");
 }
 
 }  // namespace
