@@ -111,7 +111,7 @@ TEST_F(ExampleCam, FallMirrorsTheRise) {
   }
 }
 
-TEST_F(ExampleCam, AccelerationHasNoJumps) {
+TEST_F(ExampleCam, AccelerationHasNoJumpsWithinTheRise) {
   // Between whole degrees the jerk stays bounded: no jump of acceleration anywhere.
   double steepest = 0;
   for (const JerkPoint& j : jerk_between_rows(rows))
