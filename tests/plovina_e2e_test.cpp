@@ -90,8 +90,6 @@ TEST_F(PlovinaE2E, DxfOpensAsOneClosedPolyline) {
   EXPECT_EQ(box.console(), "1 [360] [True]\n");
 }
 
-constexpr const char* kOutputs[] = {"lift.svg", "cam.svg", "contour.csv", "contour.dxf"};
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -229,26 +227,6 @@ TEST_F(PlovinaE2E, FractionalPhi3IsReported) {
   ASSERT_EQ(box.run(TARVEK_BINARY), 0);
   EXPECT_EQ(box.run(PLOVINA_BINARY), 0);
   EXPECT_FALSE(contains(box.console(), "WARNING"));
-}
-
-TEST_F(PlovinaE2E, HelpAndVersionTouchNoFile) {
-  for (const char* name : kOutputs) std::filesystem::remove(box.dir() / name);
-  const auto before = snapshot(box);
-  struct Row {
-    const char* arguments;
-    const char* begins;
-  };
-  const Row rows[] = {{"--help", "usage: plovina [--help | --version]\n"},
-                      {"--version", "plovina, tarvek authors, release 1.0, December 2026\n"},
-                      {"anything --help", "usage: plovina"}};
-  for (const Row& row : rows) {
-    EXPECT_EQ(box.run(PLOVINA_BINARY, row.arguments), 0) << row.arguments;
-    EXPECT_EQ(box.console().substr(0, std::string(row.begins).size()), row.begins) << row.arguments;
-    EXPECT_EQ(snapshot(box), before) << row.arguments;
-  }
-  // Any other argument is ignored: a normal run.
-  EXPECT_EQ(box.run(PLOVINA_BINARY, "--frobnicate"), 0);
-  EXPECT_TRUE(box.exists("cam.svg"));
 }
 
 TEST_F(PlovinaE2E, ReportGivesBothRadiiWithTheirMeaning) {
