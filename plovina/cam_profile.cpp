@@ -128,13 +128,18 @@ std::vector<UndercutRange> find_undercut(const std::vector<MotionRow>& rows, dou
   return ranges;
 }
 
+bool jerk_between(const MotionRow& earlier, const MotionRow& later, JerkPoint& point) {
+  const double step = to_radians(static_cast<double>(later.phi - earlier.phi));
+  if (!(step > 0)) return false;
+  point = {static_cast<double>(later.phi + earlier.phi) / 2, (later.a - earlier.a) / step};
+  return true;
+}
+
 std::vector<JerkPoint> jerk_between_rows(const std::vector<MotionRow>& rows) {
   std::vector<JerkPoint> jerk;
+  JerkPoint point;
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    const double step = to_radians(static_cast<double>(rows[i].phi - rows[i - 1].phi));
-    if (step <= 0) continue;
-    jerk.push_back({static_cast<double>(rows[i].phi + rows[i - 1].phi) / 2,
-                    (rows[i].a - rows[i - 1].a) / step});
+    if (jerk_between(rows[i - 1], rows[i], point)) jerk.push_back(point);
   }
   return jerk;
 }

@@ -78,6 +78,9 @@ struct JerkPoint {
   double jerk = 0;
 };
 
+// The jerk between two rows; false when `later` does not lie at a larger angle.
+bool jerk_between(const MotionRow& earlier, const MotionRow& later, JerkPoint& point);
+
 std::vector<JerkPoint> jerk_between_rows(const std::vector<MotionRow>& rows);
 
 }  // namespace tarvek::plovina

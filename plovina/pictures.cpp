@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "cam/lift_law.hpp"
 #include "io/format.hpp"
 #include "io/messages.hpp"
 #include "io/number_format.hpp"
@@ -186,26 +185,20 @@ void visit_curve(const std::vector<MotionRow>& rows, const LiftEvent& event, Lif
       visit(top2 - static_cast<double>(row->phi), fall_sign * value_of(*row), true);
     }
   } else {
-    // da/dphi between neighbouring rows, per radian of the law's angle, at their middle.
-    const auto jerk_at = [&rows](std::size_t i, double& phi, double& jerk) {
-      const double step = to_radians(static_cast<double>(rows[i].phi - rows[i - 1].phi));
-      phi = static_cast<double>(rows[i].phi + rows[i - 1].phi) / 2;
-      jerk = (rows[i].a - rows[i - 1].a) / step;
-      return step > 0;
-    };
-    double phi = 0, jerk = 0, last_phi = 0, last_jerk = 0;
+    // da/dphi between neighbouring rows, at their middle angle.
+    JerkPoint point, last;
     bool any = false;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-      if (!jerk_at(i, phi, jerk)) continue;
-      visit(phi, jerk, false);
-      last_phi = phi;
-      last_jerk = jerk;
+      if (!jerk_between(rows[i - 1], rows[i], point)) continue;
+      visit(point.phi, point.jerk, false);
+      last = point;
       any = true;
     }
     if (!event.mirrored) return;
-    if (any) visit(last_phi, last_jerk, true);
+    if (any) visit(last.phi, last.jerk, true);
     for (std::size_t i = rows.size() - 1; i >= 1; --i) {
-      if (jerk_at(i, phi, jerk)) visit(top2 - phi, fall_sign * jerk, true);
+      if (jerk_between(rows[i - 1], rows[i], point))
+        visit(top2 - point.phi, fall_sign * point.jerk, true);
     }
   }
   // The base circle after the fall: it ends where the rise began, at 2 * top.

@@ -121,25 +121,29 @@ TEST_F(PlovinaE2E, RiseBeyondHalfATurnRemovesTheEarlierContour) {
 TEST_F(PlovinaE2E, NonFiniteParametersStopBeforeDrawing) {
   struct Row {
     const char* scenario;
+    const char* language;
     const char* parameters;
     const char* message;
   };
   const Row rows[] = {
-      {"RG undefined", "30 35 30 45 0.3 9 0.9 nan",
+      {"RG undefined", "ENGLISH", "30 35 30 45 0.3 9 0.9 nan",
        "...f0.txt gives RG=nan: the drawings need a finite number - Stop!\n"},
-      {"RG infinite", "30 35 30 45 0.3 9 0.9 inf",
+      {"RG infinite", "ENGLISH", "30 35 30 45 0.3 9 0.9 inf",
        "...f0.txt gives RG=inf: the drawings need a finite number - Stop!\n"},
-      {"RG minus infinite", "30 35 30 45 0.3 9 0.9 -inf",
+      {"RG minus infinite", "ENGLISH", "30 35 30 45 0.3 9 0.9 -inf",
        "...f0.txt gives RG=-inf: the drawings need a finite number - Stop!\n"},
-      {"a span infinite", "30 inf 30 45 0.3 9 0.9 18",
+      {"a span infinite", "ENGLISH", "30 inf 30 45 0.3 9 0.9 18",
        "...f0.txt gives PHI1=inf: the drawings need a finite number - Stop!\n"},
+      {"German", "GERMAN", "30 35 30 45 0.3 9 0.9 nan",
+       "...f0.txt gibt RG=nan: die Zeichnungen brauchen eine endliche Zahl - Stop!\n"},
   };
   const auto earlier = snapshot(box);
   for (const Row& row : rows) {
-    box.write("f0.txt", std::string("ENGLISH\n") + row.parameters + "\n");
+    box.write("f0.txt", std::string(row.language) + "\n" + row.parameters + "\n");
     EXPECT_EQ(box.run(PLOVINA_BINARY), 2) << row.scenario;
     EXPECT_TRUE(contains(box.console(), row.message)) << row.scenario << "\n" << box.console();
     EXPECT_FALSE(contains(box.console(), "written:")) << row.scenario;
+    EXPECT_FALSE(contains(box.console(), "geschrieben:")) << row.scenario;
     auto now = snapshot(box);
     now["f0.txt"] = earlier.at("f0.txt");
     EXPECT_EQ(now, earlier) << row.scenario;  // every earlier output kept as it was
