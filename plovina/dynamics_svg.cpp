@@ -26,15 +26,6 @@ const char* colour_of(std::size_t speed) {
   return kSpeedColour[speed % kColours];
 }
 
-// A tick label: as many decimals as the step needs, and no "-0".
-std::string tick_label(double value, double step) {
-  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
-  if (std::fabs(value) < step * 1e-6) value = 0;
-  char buffer[kMaxNumberChars + 16];
-  const NumberFormat format{'f', 0, decimals, false, false};
-  return std::string(buffer, format_fixed(buffer, value, format));
-}
-
 // A legend or mark text with one number filled in.
 std::string filled(const char* format, double value) {
   std::string text;
@@ -43,19 +34,6 @@ std::string filled(const char* format, double value) {
   print(out, format, {value});
   out.flush();
   return text;
-}
-
-double scale(double value, const Axis& axis, double from, double to) {
-  return from + (value - axis.lo) / (axis.hi - axis.lo) * (to - from);
-}
-
-// The tick values, counted rather than summed; none for values too large for a round step.
-std::vector<double> ticks_of(const Axis& axis) {
-  std::vector<double> ticks;
-  const double steps = (axis.hi - axis.lo) / axis.step;
-  if (!(steps >= 0 && steps <= 1000)) return ticks;
-  for (int i = 0; i <= static_cast<int>(steps + 0.5); ++i) ticks.push_back(axis.lo + i * axis.step);
-  return ticks;
 }
 
 struct Curve {

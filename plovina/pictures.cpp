@@ -19,6 +19,8 @@ constexpr double kPlotWidth = kWidth - kLeft - kRight;
 const char* const kDivisionFill[4] = {"#f3f0e6", "#e6eef7", "#eaf4e6", "#f6e8ec"};
 const char* const kCurveColour[4] = {"#1f4e9c", "#b3261e", "#2e7d32", "#6a1b9a"};
 
+}  // namespace
+
 // A tick label: as many decimals as the step needs, and no "-0".
 std::string tick_label(double value, double step) {
   const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
@@ -42,6 +44,8 @@ std::vector<double> ticks_of(const Axis& axis) {
   for (int i = 0; i <= static_cast<int>(steps + 0.5); ++i) ticks.push_back(axis.lo + i * axis.step);
   return ticks;
 }
+
+namespace {
 
 void write_points(OutputStream& out, const std::vector<PagePoint>& line) {
   const CompiledFormat point("%.2f,%.2f ");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "io/language.hpp"
@@ -21,6 +22,16 @@ struct Axis {
 
 // About `ticks` round steps (1, 2 or 5 times a power of ten) that cover [min, max].
 Axis nice_axis(double min, double max, int ticks);
+
+// The tick values of an axis, counted rather than summed: adding a step to a value far larger
+// than it would never get anywhere. Values too large for any round step get no ticks.
+std::vector<double> ticks_of(const Axis& axis);
+
+// A tick label: as many decimals as the step needs (at most six), and no "-0".
+std::string tick_label(double value, double step);
+
+// Maps a value of an axis onto [from, to] of the page.
+double scale(double value, const Axis& axis, double from, double to);
 
 // A point on the page, in SVG user units (one unit is one pixel at the picture's own size).
 struct PagePoint {

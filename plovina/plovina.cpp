@@ -11,6 +11,7 @@
 #include "plovina/cam_profile.hpp"
 #include "plovina/checks.hpp"
 #include "plovina/motion_table.hpp"
+#include "plovina/outputs.hpp"
 #include "plovina/pictures.hpp"
 #include "plovina/valvetrain.hpp"
 
@@ -19,21 +20,6 @@ namespace {
 
 int finish(OutputStream& console, int status) {
   return console.flush() ? status : kStatusStop;
-}
-
-// Writes one output beside its final place and puts it there only when complete, so that an
-// earlier file survives any failure. Returns 0 or the system's error number.
-template <typename Writer>
-int write_replacing(RunFiles& files, const char* name, Writer write) {
-  OutputStream out;
-  PendingFile pending;
-  if (const int error = files.begin_writing(name, out, pending); error != 0) return error;
-  write(out);
-  if (!out.close()) {
-    files.abandon_writing(pending);
-    return out.error();
-  }
-  return files.finish_writing(pending);
 }
 
 }  // namespace
@@ -109,18 +95,9 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   }
 
   // The files.
-  int status = kStatusSuccess;
-  const auto written = [&](const char* name, int error) {
-    if (error == 0) {
-      print(console, text::kWritten.in(language), {name});
-    } else {
-      print(console, text::kCannotWrite.in(language), {name, reason_of(error)});
-      status = kStatusStop;
-    }
-  };
-  written("lift.svg", write_replacing(files, "lift.svg", [&](OutputStream& out) {
-            write_lift_svg(out, table.rows, divisions, language);
-          }));
+  Outputs outputs(files, console, language);
+  outputs.write("lift.svg",
+                [&](OutputStream& out) { write_lift_svg(out, table.rows, divisions, language); });
   const Contour contour = build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
     // An earlier contour belongs to another cam: it must not be left to be milled.
@@ -131,24 +108,14 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     }
     return finish(console, kStatusStop);
   }
-  written("cam.svg", write_replacing(files, "cam.svg", [&](OutputStream& out) {
-            write_cam_svg(out, contour, p.RG, undercut, language);
-          }));
-  written("contour.csv", write_replacing(files, "contour.csv", [&](OutputStream& out) {
-            write_contour_csv(out, contour);
-          }));
-  written("contour.dxf", write_replacing(files, "contour.dxf", [&](OutputStream& out) {
-            write_contour_dxf(out, contour);
-          }));
+  outputs.write("cam.svg",
+                [&](OutputStream& out) { write_cam_svg(out, contour, p.RG, undercut, language); });
+  outputs.write("contour.csv", [&](OutputStream& out) { write_contour_csv(out, contour); });
+  outputs.write("contour.dxf", [&](OutputStream& out) { write_contour_dxf(out, contour); });
 
   // The valve train behind the cam, when valvetrain.txt describes it.
-  const ReplacingWriter replacing = [&](const char* name, const auto& write) {
-    return write_replacing(files, name, write);
-  };
-  if (run_valvetrain(files, console, table.rows, p, language, replacing) != kStatusSuccess) {
-    status = kStatusStop;
-  }
-  return finish(console, status);
+  const int analysis = run_valvetrain(files, console, table.rows, p, language, outputs);
+  return finish(console, analysis != kStatusSuccess ? analysis : outputs.status());
 }
 
 }  // namespace tarvek::plovina

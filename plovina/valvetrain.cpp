@@ -150,7 +150,7 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
 }
 
 int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
-                   const CamParameters& p, Language language, const ReplacingWriter& write) {
+                   const CamParameters& p, Language language, Outputs& outputs) {
   InputStream stream;
   if (!files.open_for_reading("valvetrain.txt", stream)) {
     print(console, text::kValvetrainNeeded.in(language));
@@ -216,27 +216,15 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
 
   // The files.
   print(console, "\n");
-  int status = kStatusSuccess;
-  const auto written = [&](const char* name, int error) {
-    if (error == 0) {
-      print(console, text::kWritten.in(language), {name});
-    } else {
-      print(console, text::kCannotWrite.in(language), {name, reason_of(error)});
-      status = kStatusStop;
-    }
-  };
-  written("valve_lift.csv", write("valve_lift.csv", [&](OutputStream& out) {
-            write_valve_lift_csv(out, event, in);
-          }));
-  written("valve_lift.foam", write("valve_lift.foam", [&](OutputStream& out) {
-            write_valve_lift_foam(out, event, in);
-          }));
+  outputs.write("valve_lift.csv", [&](OutputStream& out) { write_valve_lift_csv(out, event, in); });
+  outputs.write("valve_lift.foam",
+                [&](OutputStream& out) { write_valve_lift_foam(out, event, in); });
   if (!speeds.empty()) {
-    written("dynamics.svg", write("dynamics.svg", [&](OutputStream& out) {
-              write_dynamics_svg(out, event, speeds, in, separation, language);
-            }));
+    outputs.write("dynamics.svg", [&](OutputStream& out) {
+      write_dynamics_svg(out, event, speeds, in, separation, language);
+    });
   }
-  return status;
+  return kStatusSuccess;
 }
 
 }  // namespace tarvek::plovina

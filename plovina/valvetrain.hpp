@@ -3,7 +3,6 @@
 // dynamics.svg and the console report).
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "cam/cam_types.hpp"
@@ -11,14 +10,10 @@
 #include "io/output_stream.hpp"
 #include "io/run_files.hpp"
 #include "plovina/motion_table.hpp"
+#include "plovina/outputs.hpp"
 #include "plovina/valve_dynamics.hpp"
 
 namespace tarvek::plovina {
-
-// Writes the file `name` with `write`, replacing an earlier one only when complete; returns 0
-// or the system's error number.
-using ReplacingWriter =
-    std::function<int(const char* name, const std::function<void(OutputStream&)>& write)>;
 
 // The largest velocity and acceleration steps between the divisions, and a warning for each
 // velocity step. Needs only f0.txt's parameters; `rows` give the scale of the velocities.
@@ -26,10 +21,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
                       const std::vector<MotionRow>& rows, Language language);
 
 // Reads valvetrain.txt, reports, writes the analysis files; without the file says in one line
-// that the analysis needs it. Returns the exit status: kStatusStop for bad input (nothing
-// written) or a file that could not be written.
+// that the analysis needs it. Returns kStatusStop for bad input (nothing written); a file that
+// cannot be written is counted by `outputs`.
 int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
-                   const CamParameters& p, Language language, const ReplacingWriter& write);
+                   const CamParameters& p, Language language, Outputs& outputs);
 
 // The two tables for engine simulation.
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,

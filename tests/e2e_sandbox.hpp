@@ -56,4 +56,21 @@ class Sandbox {
   std::string stderr_;
 };
 
+// Whether a command is on the PATH: a real reader of the programs' files.
+inline bool have(const char* command) {
+  const std::string probe = std::string("command -v ") + command + " >/dev/null 2>&1";
+  return std::system(probe.c_str()) == 0;
+}
+
+inline constexpr const char* kPython = "/usr/bin/python3";
+
 }  // namespace tarvek::testing
+
+// Skips a test whose reader is missing; CI installs them all, so there it fails instead.
+#define REQUIRE_TOOL(check, name)                                             \
+  do {                                                                        \
+    if (!(check)) {                                                           \
+      if (std::getenv("CI") != nullptr) FAIL() << name << " is missing";      \
+      GTEST_SKIP() << name << " is not installed (bash .ci/run installs it)"; \
+    }                                                                         \
+  } while (false)

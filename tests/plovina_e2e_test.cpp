@@ -12,23 +12,9 @@
 namespace tarvek {
 namespace {
 
+using testing::have;
+using testing::kPython;
 using testing::Sandbox;
-
-// A reader this test needs. CI installs them all, so there a missing one is a failure.
-bool have(const char* command) {
-  const std::string probe = std::string("command -v ") + command + " >/dev/null 2>&1";
-  return std::system(probe.c_str()) == 0;
-}
-
-#define REQUIRE_TOOL(check, name)                                             \
-  do {                                                                        \
-    if (!(check)) {                                                           \
-      if (std::getenv("CI") != nullptr) FAIL() << name << " is missing";      \
-      GTEST_SKIP() << name << " is not installed (bash .ci/run installs it)"; \
-    }                                                                         \
-  } while (false)
-
-constexpr const char* kPython = "/usr/bin/python3";
 
 class PlovinaE2E : public ::testing::Test {
  protected:

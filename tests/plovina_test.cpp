@@ -13,6 +13,7 @@
 #include "plovina/checks.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/pictures.hpp"
+#include "plovina_in_memory.hpp"
 #include "run_in_memory.hpp"
 
 namespace tarvek::plovina {
@@ -21,29 +22,10 @@ namespace {
 using tarvek::testing::contains;
 using tarvek::testing::example_f0;
 using tarvek::testing::MemoryRun;
+using tarvek::testing::PlovinaRun;
+using tarvek::testing::rows_of;
 using tarvek::testing::run_in_memory;
-
-struct PlovinaRun {
-  int status = -1;
-  std::string console;
-};
-
-PlovinaRun run_plovina_on(MemoryFiles& files) {
-  PlovinaRun run;
-  OutputStream console;
-  console.attach_memory(&run.console);
-  run.status = run_plovina(files, console);
-  console.flush();
-  return run;
-}
-
-std::vector<MotionRow> rows_of(const std::string& f1) {
-  InputStream stream;
-  stream.attach_memory(f1.data(), f1.size());
-  const MotionTable table = read_motion_table(stream);
-  EXPECT_EQ(table.problem, MotionTable::Problem::None);
-  return table.rows;
-}
+using tarvek::testing::run_plovina_on;
 
 class ExampleCam : public ::testing::Test {
  protected:

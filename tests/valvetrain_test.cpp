@@ -11,6 +11,7 @@
 #include "plovina/valve_dynamics.hpp"
 #include "plovina/valvetrain.hpp"
 #include "plovina/valvetrain_input.hpp"
+#include "plovina_in_memory.hpp"
 #include "run_in_memory.hpp"
 
 namespace tarvek::plovina {
@@ -19,26 +20,14 @@ namespace {
 using tarvek::testing::contains;
 using tarvek::testing::example_f0;
 using tarvek::testing::MemoryRun;
+using tarvek::testing::PlovinaRun;
 using tarvek::testing::run_in_memory;
+using tarvek::testing::run_plovina_on;
 
 ValvetrainRead read_text(const std::string& text) {
   InputStream stream;
   stream.attach_memory(text.data(), text.size());
   return read_valvetrain(stream);
-}
-
-struct PlovinaRun {
-  int status = -1;
-  std::string console;
-};
-
-PlovinaRun run_plovina_on(MemoryFiles& files) {
-  PlovinaRun run;
-  OutputStream console;
-  console.attach_memory(&run.console);
-  run.status = run_plovina(files, console);
-  console.flush();
-  return run;
 }
 
 // The example cam with examples/valvetrain.txt's valve train beside it.
