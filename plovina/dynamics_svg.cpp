@@ -140,12 +140,7 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   const double plot_bottom = kTop + panels * kPanel + (panels - 1) * kGap;
   const double height = plot_bottom + kBottom;
 
-  print(out,
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
-        "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n"
-        "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-        {kWidth, height, kWidth, height});
+  begin_svg(out, kWidth, height);
   print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
         {kLeft, text::kDynamicsTitle.in(language)});
 

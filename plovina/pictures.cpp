@@ -31,6 +31,15 @@ std::string tick_label(double value, double step) {
 }
 
 // Maps a value of an axis onto [from, to] of the page.
+void begin_svg(OutputStream& out, double width, double height) {
+  print(out,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+        "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n"
+        "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
+        {width, height, width, height});
+}
+
 double scale(double value, const Axis& axis, double from, double to) {
   return from + (value - axis.lo) / (axis.hi - axis.lo) * (to - from);
 }
@@ -219,12 +228,7 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
   const double plot_bottom = kTop + 4 * kPanel + 3 * kGap;
   const auto page_x = [&x](double phi) { return scale(phi, x, kLeft, kLeft + kPlotWidth); };
 
-  print(out,
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
-        "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n"
-        "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-        {kWidth, height, kWidth, height});
+  begin_svg(out, kWidth, height);
   print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
         {kLeft, text::kLiftTitle.in(language)});
 

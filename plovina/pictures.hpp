@@ -30,6 +30,10 @@ std::vector<double> ticks_of(const Axis& axis);
 // A tick label: as many decimals as the step needs (at most six), and no "-0".
 std::string tick_label(double value, double step);
 
+// The start of an SVG page of this size (user units) on a white ground; the page ends with
+// "</svg>\n".
+void begin_svg(OutputStream& out, double width, double height);
+
 // Maps a value of an axis onto [from, to] of the page.
 double scale(double value, const Axis& axis, double from, double to);
 
