@@ -58,11 +58,13 @@ Motion lift_at(DivisionKind kind, double x, const LiftCoefficients& c, const Cam
               (((-c.g2) * c.w2) * c.w2) * std::sin(phase)};
     }
     case DivisionKind::Main3: {
-      // Quartic to the top, in the distance u to the top of the cam.
+      // Quartic to the top, in the distance u to the top of the cam. The square is the one
+      // rounded product u * u, written out: pow(u, 2) may or may not be folded into it depending
+      // on compiler flags, and the library's pow differs from it in the last bit for some u.
       const double u = c.b3 - x;
-      return {((base + (c.q3 * std::pow(u, 4))) - (c.p3 * std::pow(u, 2))) + c.r3,
-              ((-4 * c.q3) * std::pow(u, 3)) + ((2 * c.p3) * u),
-              ((12 * c.q3) * std::pow(u, 2)) - (2 * c.p3)};
+      const double u2 = u * u;
+      return {((base + (c.q3 * std::pow(u, 4))) - (c.p3 * u2)) + c.r3,
+              ((-4 * c.q3) * std::pow(u, 3)) + ((2 * c.p3) * u), ((12 * c.q3) * u2) - (2 * c.p3)};
     }
   }
   return {};
