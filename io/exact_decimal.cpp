@@ -1,5 +1,6 @@
 #include "io/exact_decimal.hpp"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -29,9 +30,7 @@ class BigUnsigned {
 
   void multiply_pow10(int n) {
     for (; n >= 9; n -= 9) multiply(1000000000u);
-    static constexpr std::uint32_t kSmall[9] = {1,      10,      100,      1000,     10000,
-                                                100000, 1000000, 10000000, 100000000};
-    if (n > 0) multiply(kSmall[n]);
+    if (n > 0) multiply(static_cast<std::uint32_t>(kPow10[n]));
   }
 
   // Divides in place and returns the remainder.
@@ -64,9 +63,7 @@ class BigUnsigned {
   // floor(this / 10^n)
   void divide_pow10(int n) {
     for (; n >= 9; n -= 9) divide_by_billion();
-    static constexpr std::uint32_t kSmall[9] = {1,      10,      100,      1000,     10000,
-                                                100000, 1000000, 10000000, 100000000};
-    if (n > 0) divide(kSmall[n]);
+    if (n > 0) divide(static_cast<std::uint32_t>(kPow10[n]));
   }
 
   void shift_left(int bits) {
@@ -125,7 +122,7 @@ class BigUnsigned {
 
   int bit_length() const {
     if (size_ == 0) return 0;
-    return 32 * (size_ - 1) + (32 - __builtin_clz(limbs_[size_ - 1]));
+    return 32 * (size_ - 1) + (32 - std::countl_zero(limbs_[size_ - 1]));
   }
 
   // The 128 bits below and including the highest set bit (the value must have at least 128).
@@ -133,14 +130,14 @@ class BigUnsigned {
     assert(bit_length() >= 128);
     BigUnsigned copy = *this;
     copy.shift_right(bit_length() - 128);
-    const exact_u128 v = copy.to_u128();
+    const uint128 v = copy.to_u128();
     hi = static_cast<std::uint64_t>(v >> 64);
     lo = static_cast<std::uint64_t>(v);
   }
 
-  exact_u128 to_u128() const {
+  uint128 to_u128() const {
     assert(size_ <= 4);
-    exact_u128 v = 0;
+    uint128 v = 0;
     for (int i = size_ - 1; i >= 0; --i) v = (v << 32) | limbs_[i];
     return v;
   }
@@ -162,7 +159,7 @@ class BigUnsigned {
 
 }  // namespace
 
-exact_u128 exact_round_scaled(std::uint64_t m, int e, int k) {
+uint128 exact_round_scaled(std::uint64_t m, int e, int k) {
   // value = num / den with num = m * 2^max(e,0) * 10^max(k,0) and den = 2^a * 10^b.
   // Rounding half away from zero is floor(value + 1/2) = floor((2 num + den) / (2 den)), and a
   // floor by 2^(a+1) * 10^b may be taken as a floor by 2^(a+1), then by 10^b.
@@ -188,12 +185,12 @@ namespace {
 // the method requires; each step costs two multiplications instead of a hardware division.
 constexpr std::uint64_t kTenToThe19 = 10000000000000000000u;
 constexpr std::uint64_t kReciprocal = static_cast<std::uint64_t>(
-    ~static_cast<exact_u128>(0) / kTenToThe19 - (static_cast<exact_u128>(1) << 64));
+    ~static_cast<uint128>(0) / kTenToThe19 - (static_cast<uint128>(1) << 64));
 
 // (high:low) / 10^19 with high < 10^19; returns the quotient, leaves the remainder in high.
 std::uint64_t divide_step(std::uint64_t& high, std::uint64_t low) {
-  exact_u128 q = static_cast<exact_u128>(kReciprocal) * high;
-  q += (static_cast<exact_u128>(high) << 64) | low;
+  uint128 q = static_cast<uint128>(kReciprocal) * high;
+  q += (static_cast<uint128>(high) << 64) | low;
   std::uint64_t q1 = static_cast<std::uint64_t>(q >> 64) + 1;
   const std::uint64_t q0 = static_cast<std::uint64_t>(q);
   std::uint64_t r = low - q1 * kTenToThe19;
@@ -211,15 +208,11 @@ std::uint64_t divide_step(std::uint64_t& high, std::uint64_t low) {
 
 // Writes exactly nine digits of v < 10^9 to [p, p + 9), in 32-bit arithmetic.
 void put_9_digits(char* p, std::uint32_t v) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   const std::uint32_t high = v / 10000, low = v - high * 10000;  // 5 and 4 digits
-  std::memcpy(p + 5, kPairs + 2 * (low / 100), 2);
-  std::memcpy(p + 7, kPairs + 2 * (low % 100), 2);
-  std::memcpy(p + 1, kPairs + 2 * (high / 100 % 100), 2);
-  std::memcpy(p + 3, kPairs + 2 * (high % 100), 2);
+  std::memcpy(p + 5, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(p + 7, kDigitPairs + 2 * (low % 100), 2);
+  std::memcpy(p + 1, kDigitPairs + 2 * (high / 100 % 100), 2);
+  std::memcpy(p + 3, kDigitPairs + 2 * (high % 100), 2);
   p[0] = static_cast<char>('0' + high / 10000);
 }
 

@@ -1,8 +1,11 @@
 #include "io/number_format.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
+#include "io/decimal_digits.hpp"
 #include "io/exact_decimal.hpp"
 
 // Three ways to the digits, fastest first:
@@ -18,34 +21,6 @@
 namespace tarvek {
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
-
-constexpr std::uint64_t kPow10[20] = {1u,
-                                      10u,
-                                      100u,
-                                      1000u,
-                                      10000u,
-                                      100000u,
-                                      1000000u,
-                                      10000000u,
-                                      100000000u,
-                                      1000000000u,
-                                      10000000000u,
-                                      100000000000u,
-                                      1000000000000u,
-                                      10000000000000u,
-                                      100000000000000u,
-                                      1000000000000000u,
-                                      10000000000000000u,
-                                      100000000000000000u,
-                                      1000000000000000000u,
-                                      10000000000000000000u};
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Powers of ten as doubles, 1e-20 to 1e22 (those from 1e0 on are exact).
 constexpr int kMinDecade = -20;
 constexpr int kMaxDecade = 22;
@@ -60,7 +35,7 @@ int digit_count(std::uint64_t v) {
   // 1233 / 4096 ~ log10(2): an estimate from the bit length, corrected by one comparison.
   // v | 1 has as many digits as v (powers of ten from 10 on are even) and gives zero one digit.
   const std::uint64_t w = v | 1;
-  const int estimate = ((64 - __builtin_clzll(w)) * 1233) >> 12;
+  const int estimate = ((64 - std::countl_zero(w)) * 1233) >> 12;
   return estimate + (w >= kPow10[estimate] ? 1 : 0);
 }
 
@@ -114,7 +89,7 @@ void put_pairs(char* p, std::uint32_t v) {
 }
 
 // Writes the digits of a 128-bit value so that they end just before `end`; returns the start.
-char* digits_backward(char* end, u128 v) {
+char* digits_backward(char* end, uint128 v) {
   const std::uint64_t base = kPow10[19];
   while (v > ~std::uint64_t{0}) {
     end -= 19;
@@ -135,9 +110,7 @@ struct BinaryValue {
 };
 
 std::uint64_t bits_of(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
+  return std::bit_cast<std::uint64_t>(value);
 }
 
 bool is_non_finite(std::uint64_t bits) {
@@ -218,9 +191,9 @@ char* put_sign(char* p, bool negative, bool plus) {
 }
 
 // Way 1: round(m * 2^e * 10^k) exactly in 128 bits, for 0 <= k <= 19 and e < 0.
-bool round_fast(std::uint64_t m, int e, int k, u128& q) {
+bool round_fast(std::uint64_t m, int e, int k, uint128& q) {
   if (k < 0 || k > 19 || e >= 0) return false;
-  const u128 n = static_cast<u128>(m) * kPow10[k];  // below 2^117
+  const uint128 n = static_cast<uint128>(m) * kPow10[k];  // below 2^117
   const int s = -e;
   if (s >= 128) {
     q = 0;  // n < 2^117 is less than half of 2^s
@@ -241,9 +214,9 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   const int f = -(e + t.binary_exponent);  // fraction bits of P
   if (f < 64 || f > 190) return false;
   // P = m * (hi:lo) in three words.
-  const u128 low = static_cast<u128>(m) * t.lo;
-  const u128 high = static_cast<u128>(m) * t.hi;
-  const u128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
+  const uint128 low = static_cast<uint128>(m) * t.lo;
+  const uint128 high = static_cast<uint128>(m) * t.hi;
+  const uint128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
   std::uint64_t w[3] = {
       static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(middle),
       static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64)};
@@ -275,7 +248,7 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
 }
 
 // Ways 2 and 3, out of line: the hot path stays small.
-[[gnu::noinline]] u128 round_slow(std::uint64_t m, int e, int k) {
+[[gnu::noinline]] uint128 round_slow(std::uint64_t m, int e, int k) {
   std::uint64_t q;
   if (round_by_table(m, e, k, q)) return q;
   return exact_round_scaled(m, e, k);
@@ -288,9 +261,9 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   char* const digits_end = digits + sizeof digits;
   char* first;
   if (v.e <= 10) {
-    u128 q;
+    uint128 q;
     if (!round_fast(v.m, v.e, precision, q)) {
-      q = (static_cast<u128>(v.m) * kPow10[precision]) << v.e;  // an integer below 2^127
+      q = (static_cast<uint128>(v.m) * kPow10[precision]) << v.e;  // an integer below 2^127
     }
     first = digits_backward(digits_end, q);
   } else {
@@ -316,7 +289,7 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   const BinaryValue v = decompose(bits);
   const int precision = layout.precision;
 
-  u128 q = 0;
+  uint128 q = 0;
   if (v.m != 0 && !round_fast(v.m, v.e, precision, q)) return format_long_fixed(out, v, layout);
   if (q > ~std::uint64_t{0}) return format_long_fixed(out, v, layout);
 
@@ -348,19 +321,17 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   int exponent = 0;
   if (v.m != 0) {
     // floor(log2 |value|), then floor(log10 |value|) or one less: 1292913986 / 2^32 ~ log10(2).
-    const int log2_value = v.e + 63 - __builtin_clzll(v.m);
+    const int log2_value = v.e + 63 - std::countl_zero(v.m);
     exponent = static_cast<int>((std::int64_t{log2_value} * 1292913986) >> 32);
     // Within the table of doubles one comparison settles the estimate; a double next to a power
     // of ten may still be misjudged, and the loop below corrects that.
     if (exponent >= kMinDecade && exponent < kMaxDecade) {
-      double magnitude;
-      const std::uint64_t magnitude_bits = bits & ~(std::uint64_t{1} << 63);
-      std::memcpy(&magnitude, &magnitude_bits, sizeof magnitude);
+      const double magnitude = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63));
       if (magnitude >= kDecades[exponent + 1 - kMinDecade]) ++exponent;
     }
     for (;;) {
       const int k = precision - exponent;
-      u128 scaled;
+      uint128 scaled;
       if (!round_fast(v.m, v.e, k, scaled)) scaled = round_slow(v.m, v.e, k);
       if (scaled >= limit) {
         ++exponent;  // one digit too many, or the rounding carried into a new digit
@@ -396,19 +367,135 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   return p + 2;
 }
 
+// The general renderers with the table layouts, out of line: the fast paths below hand them
+// what they do not cover.
+[[gnu::noinline]] char* fixed_six_general(char* out, double value) {
+  return fixed_with(out, value, kSixDecimals);
+}
+[[gnu::noinline]] char* scientific_table_general(char* out, double value) {
+  return scientific_with(out, value, kTableExponent);
+}
+
+static_assert(std::endian::native == std::endian::little,
+              "the digit writers store eight characters as one little-endian word");
+
+constexpr int kExponentBias = 1023;
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+
+// Stores the eight bytes of `word` at p; the caller's buffer has room past what it keeps.
+void store8(char* p, std::uint64_t word) {
+  std::memcpy(p, &word, 8);
+}
+
+// The digits of v < 10^8 without leading zeros (one digit for zero) at p; returns their end.
+// Eight bytes are stored whatever the count.
+char* put_short_integer(char* p, std::uint32_t v) {
+  const std::uint64_t digits = eight_digits(v);
+  // Leading zero digits are the zero bytes at the low end; bit 56 keeps the last digit.
+  const int zeros = std::countr_zero(digits | (std::uint64_t{1} << 56)) >> 3;
+  store8(p, (digits + kAsciiZeros) >> (8 * zeros));
+  return p + (8 - zeros);
+}
+
+// Digits of an integer of up to eight digits for "%Nd": one pass, no loop, no division.
+char* put_padded_integer(char* out, bool negative, bool plus, std::uint32_t magnitude, int width) {
+  const std::uint64_t digits = eight_digits(magnitude);
+  const int zeros = std::countr_zero(digits | (std::uint64_t{1} << 56)) >> 3;
+  const int n = 8 - zeros;
+  char* p = put_sign(pad(out, (negative || plus) + n, width), negative, plus);
+  store8(p, (digits + kAsciiZeros) >> (8 * zeros));
+  return p + n;
+}
+
 }  // namespace
+
+char* format_six_decimals(char* out, double value) {
+  const std::uint64_t bits = bits_of(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  // |value| < 2^26 < 10^8: the rounded integer part has at most eight digits. Everything else,
+  // the non-finite words included, takes the general path.
+  if (biased >= kExponentBias + 26) [[unlikely]] {
+    return fixed_six_general(out, value);
+  }
+  // round(|value| * 10^6) = round(m * 10^6 * 2^-s) exactly, as in round_fast. s >= 27; past 127
+  // the product (below 2^73) rounds to zero either way, so s is clamped there, and subnormals
+  // and zero (biased 0) fall into the clamp.
+  const std::uint64_t m = (bits & kFractionMask) | (biased != 0 ? kHiddenBit : 0);
+  const int s = std::min(1075 - biased, 127);
+  const uint128 n = static_cast<uint128>(m) * 1000000u;
+  const std::uint64_t q = static_cast<std::uint64_t>(((n >> (s - 1)) + 1) >> 1);  // < 2^47
+  const std::uint64_t integer = q / 1000000;
+  const std::uint32_t decimals = static_cast<std::uint32_t>(q - integer * 1000000);
+
+  char* p = out;
+  *p = '-';
+  p += bits >> 63;
+  p = put_short_integer(p, static_cast<std::uint32_t>(integer));
+  // "00dddddd" one byte down is "0dddddd", whose first byte becomes the point.
+  const std::uint64_t fraction = (eight_digits(decimals) + kAsciiZeros) >> 8;
+  store8(p, (fraction & ~std::uint64_t{0xFF}) | '.');
+  return p + 7;
+}
+
+char* format_table_exponent(char* out, double value) {
+  const std::uint64_t bits = bits_of(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  // 2^-39 <= |value| < 2^24: the decimal exponent lies in [-12, 7], so the scale 10^(7 - exponent)
+  // is a 64-bit power and round_fast's product and shift are exact. Zero, the non-finite words
+  // and the rest take the general path.
+  const int log2_value = biased - kExponentBias;
+  if (log2_value < -39 || log2_value >= 24) [[unlikely]] {
+    return scientific_table_general(out, value);
+  }
+  // floor(log10 |value|) from the binary exponent and one comparison, as in scientific_with.
+  int exponent = static_cast<int>((std::int64_t{log2_value} * 1292913986) >> 32);
+  const double magnitude = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63));
+  if (magnitude >= kDecades[exponent + 1 - kMinDecade]) ++exponent;
+  const std::uint64_t m = (bits & kFractionMask) | kHiddenBit;
+  const uint128 n = static_cast<uint128>(m) * kPow10[7 - exponent];
+  const int s = 1075 - biased;  // 29 to 114
+  const std::uint64_t q = static_cast<std::uint64_t>(((n >> (s - 1)) + 1) >> 1);
+  // Eight significant digits, or a misjudged exponent or a carry into a ninth digit: the
+  // general path settles those.
+  if (q - 10000000u >= 90000000u) [[unlikely]] {
+    return scientific_table_general(out, value);
+  }
+
+  // " +d.dddddddE+dd": fifteen characters, the field exactly; the exponent has two digits.
+  const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(q)) + kAsciiZeros;
+  out[0] = ' ';
+  out[1] = (bits >> 63) != 0 ? '-' : '+';
+  out[2] = static_cast<char>(digits);
+  out[3] = '.';
+  store8(out + 4, digits >> 8);
+  out[11] = 'E';
+  out[12] = exponent < 0 ? '-' : '+';
+  std::memcpy(out + 13, kDigitPairs + 2 * (exponent < 0 ? -exponent : exponent), 2);
+  return out + 15;
+}
+
+char* format_integer(char* out, std::int64_t value, int width) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  if (magnitude < 100000000u) [[likely]] {
+    return put_padded_integer(out, negative, false, static_cast<std::uint32_t>(magnitude), width);
+  }
+  return format_integer(out, value, NumberFormat{'d', width, 0, false, false});
+}
 
 char* format_fixed(char* out, double value, const NumberFormat& format) {
   assert(format.precision >= 0 && format.precision <= kMaxPrecision);
   const Layout layout(format);
-  if (layout == kSixDecimals) return fixed_with(out, value, kSixDecimals);
+  if (layout == kSixDecimals) return format_six_decimals(out, value);
   return fixed_with(out, value, layout);
 }
 
 char* format_scientific(char* out, double value, const NumberFormat& format) {
   assert(format.precision >= 0 && format.precision <= kMaxPrecision);
   const Layout layout(format);
-  if (layout == kTableExponent) return scientific_with(out, value, kTableExponent);
+  if (layout == kTableExponent) return format_table_exponent(out, value);
   return scientific_with(out, value, layout);
 }
 
@@ -417,24 +504,11 @@ char* format_integer(char* out, std::int64_t value, const NumberFormat& format) 
   const bool negative = value < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const bool sign = negative || format.plus;
-  if (magnitude < 1000) {
-    // Angles and local steps: one to three digits, written without a loop.
-    const std::uint32_t m = static_cast<std::uint32_t>(magnitude);
-    const int n = m < 10 ? 1 : (m < 100 ? 2 : 3);
-    char* p = put_sign(pad(out, sign + n, format.width), negative, format.plus);
-    if (n == 3) {
-      *p++ = static_cast<char>('0' + m / 100);
-      std::memcpy(p, kDigitPairs + 2 * (m % 100), 2);
-      return p + 2;
-    }
-    if (n == 2) {
-      std::memcpy(p, kDigitPairs + 2 * m, 2);
-      return p + 2;
-    }
-    *p = static_cast<char>('0' + m);
-    return p + 1;
+  if (magnitude < 100000000u) {
+    return put_padded_integer(out, negative, format.plus, static_cast<std::uint32_t>(magnitude),
+                              format.width);
   }
+  const bool sign = negative || format.plus;
   const int n = digit_count(magnitude);
   char* p = put_sign(pad(out, sign + n, format.width), negative, format.plus);
   put_digits(p, magnitude, n);

@@ -36,6 +36,8 @@ struct NumberFormat {
   int precision = 6;       // digits after the decimal point (f, E)
   bool plus = false;       // '+': always write a sign
   bool alternate = false;  // '#': always write the decimal point
+
+  bool operator==(const NumberFormat&) const = default;
 };
 
 // Upper bound on the characters one conversion writes, beyond its field width:
@@ -53,5 +55,12 @@ char* format_scientific(char* out, double value, const NumberFormat& format);
 
 // "%Nd" (conversion 'd'); 64-bit so that no angle sum can overflow before it is printed.
 char* format_integer(char* out, std::int64_t value, const NumberFormat& format);
+
+// The conversions of tarvek's tables with their layout fixed, for the row writers: the same
+// characters as format_fixed, format_scientific and format_integer with that layout, without
+// reading one. Each may store up to eight bytes past the end it returns.
+char* format_six_decimals(char* out, double value);              // "%lf"
+char* format_table_exponent(char* out, double value);            // "%+#15.7lE"
+char* format_integer(char* out, std::int64_t value, int width);  // "%Nd", N = width
 
 }  // namespace tarvek
