@@ -7,35 +7,16 @@
 namespace tarvek {
 namespace {
 
-// Parses the conversion after a '%' at *cursor and advances *cursor past it.
-NumberFormat parse_conversion(const char*& cursor) {
-  NumberFormat number;
-  number.precision = -1;
-  for (;; ++cursor) {
-    if (*cursor == '+') {
-      number.plus = true;
-    } else if (*cursor == '#') {
-      number.alternate = true;
-    } else {
-      break;
-    }
-  }
-  while (*cursor >= '0' && *cursor <= '9') number.width = number.width * 10 + (*cursor++ - '0');
-  if (*cursor == '.') {
-    ++cursor;
-    number.precision = 0;
-    while (*cursor >= '0' && *cursor <= '9') {
-      number.precision = number.precision * 10 + (*cursor++ - '0');
-    }
-  }
-  while (*cursor == 'l') ++cursor;
-  number.conversion = *cursor++;
-  if (number.precision < 0) number.precision = 6;
-  assert(number.conversion == 'd' || number.conversion == 'f' || number.conversion == 'E' ||
-         number.conversion == 's');
-  assert(number.precision <= kMaxPrecision);
-  assert(number.width <= 64);
-  return number;
+// A text the renderers cannot print is a fault in the message table, not in the input.
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void check(const NumberFormat& number) {
+  require(number.conversion == 'd' || number.conversion == 'f' || number.conversion == 'E' ||
+          number.conversion == 's');
+  require(number.precision <= kMaxPrecision);
+  require(number.width <= 64);
 }
 
 // Copies n bytes in whole 16-byte blocks: the source has the slack, the destination the room.
@@ -48,20 +29,20 @@ char* copy_blocks(char* to, const char* from, int n) {
 char* render(char* p, const NumberFormat& number, const FormatArg& arg) {
   switch (number.conversion) {
     case 'd':
-      assert(arg.kind == FormatArg::Kind::Integer);
+      require(arg.kind == FormatArg::Kind::Integer);
       return format_integer(p, arg.integer, number);
     case 'f':
-      assert(arg.kind == FormatArg::Kind::Real);
+      require(arg.kind == FormatArg::Kind::Real);
       return format_fixed(p, arg.real, number);
     case 's': {
-      assert(arg.kind == FormatArg::Kind::Text);
+      require(arg.kind == FormatArg::Kind::Text);
       std::size_t length = std::strlen(arg.text);
       if (length > CompiledFormat::kMaxTextArgument) length = CompiledFormat::kMaxTextArgument;
       std::memcpy(p, arg.text, length);
       return p + length;
     }
     default:
-      assert(arg.kind == FormatArg::Kind::Real);
+      require(arg.kind == FormatArg::Kind::Real);
       return format_scientific(p, arg.real, number);
   }
 }
@@ -71,28 +52,24 @@ std::size_t room_for(const NumberFormat& number) {
          static_cast<std::size_t>(number.width);
 }
 
-// A text too long for the compiled form is a fault in the message table, not in the input.
-void require(bool condition) {
-  if (!condition) std::abort();
-}
-
 }  // namespace
 
 CompiledFormat::CompiledFormat(const char* format) {
-  for (const char* cursor = format; *cursor != '\0';) {
-    if (*cursor != '%' || cursor[1] == '%') {
-      require(literal_length_ < kMaxLiteral);
-      literal_[literal_length_++] = *cursor;
-      cursor += *cursor == '%' ? 2 : 1;
-      continue;
-    }
-    ++cursor;
-    require(conversion_count_ < kMaxConversions);
-    Conversion& c = conversions_[conversion_count_++];
-    c.number = parse_conversion(cursor);
-    c.literal_end = literal_length_;
-    max_length_ += room_for(c.number);
-  }
+  walk_format(
+      format,
+      [this](const char* run, int length) {
+        require(length <= kMaxLiteral - literal_length_);
+        std::memcpy(literal_ + literal_length_, run, static_cast<std::size_t>(length));
+        literal_length_ += length;
+      },
+      [this](const NumberFormat& number) {
+        check(number);
+        require(conversion_count_ < kMaxConversions);
+        Conversion& c = conversions_[conversion_count_++];
+        c.number = number;
+        c.literal_end = literal_length_;
+        max_length_ += room_for(number);
+      });
   max_length_ += static_cast<std::size_t>(literal_length_) + 16;
 }
 
@@ -115,24 +92,15 @@ void CompiledFormat::print(OutputStream& out, std::initializer_list<FormatArg> a
 void print(OutputStream& out, const char* format, std::initializer_list<FormatArg> args) {
   // Interpreted as it goes: no limit on the length of the text.
   const FormatArg* arg = args.begin();
-  const char* cursor = format;
-  while (*cursor != '\0') {
-    const char* percent = std::strchr(cursor, '%');
-    const std::size_t literal =
-        percent != nullptr ? static_cast<std::size_t>(percent - cursor) : std::strlen(cursor);
-    out.write(cursor, literal);
-    if (percent == nullptr) break;
-    cursor = percent + 1;
-    if (*cursor == '%') {
-      out.write("%", 1);
-      ++cursor;
-      continue;
-    }
-    const NumberFormat number = parse_conversion(cursor);
-    require(arg != args.end());
-    out.commit(render(out.reserve(room_for(number)), number, *arg++));
-  }
-  assert(arg == args.end());
+  walk_format(
+      format,
+      [&out](const char* run, int length) { out.write(run, static_cast<std::size_t>(length)); },
+      [&](const NumberFormat& number) {
+        check(number);
+        require(arg != args.end());
+        out.commit(render(out.reserve(room_for(number)), number, *arg++));
+      });
+  require(arg == args.end());
   out.end_message();
 }
 

@@ -59,4 +59,49 @@ class CompiledFormat {
 // Compiles and prints `format` in one go: for texts printed once per run.
 void print(OutputStream& out, const char* format, std::initializer_list<FormatArg> args = {});
 
+// The one reader of the format grammar, for CompiledFormat, print and the row writers (which
+// run it at compile time). Calls literal(text, length) for each run of literal text and
+// conversion(number) for each conversion, in order; "%%" is a run of its own, the one '%'.
+// A conversion: the flags '+' and '#', a width, a precision ('.' alone is 0, none is 6), any
+// number of 'l', then 'd', 'f', 'E' or 's'.
+template <typename Literal, typename Conversion>
+constexpr void walk_format(const char* format, Literal&& literal, Conversion&& conversion) {
+  const char* cursor = format;
+  while (*cursor != '\0') {
+    const char* run = cursor;
+    while (*cursor != '\0' && *cursor != '%') ++cursor;
+    if (cursor != run) literal(run, static_cast<int>(cursor - run));
+    if (*cursor == '\0') break;
+    ++cursor;  // the '%'
+    if (*cursor == '%') {
+      literal(cursor++, 1);
+      continue;
+    }
+    NumberFormat number;
+    number.precision = -1;
+    for (;; ++cursor) {
+      if (*cursor == '+') {
+        number.plus = true;
+      } else if (*cursor == '#') {
+        number.alternate = true;
+      } else {
+        break;
+      }
+    }
+    while (*cursor >= '0' && *cursor <= '9') number.width = number.width * 10 + (*cursor++ - '0');
+    if (*cursor == '.') {
+      ++cursor;
+      number.precision = 0;
+      while (*cursor >= '0' && *cursor <= '9') {
+        number.precision = number.precision * 10 + (*cursor++ - '0');
+      }
+    }
+    while (*cursor == 'l') ++cursor;
+    number.conversion = *cursor;
+    if (*cursor != '\0') ++cursor;  // a '%' at the very end is left for the caller to refuse
+    if (number.precision < 0) number.precision = 6;
+    conversion(number);
+  }
+}
+
 }  // namespace tarvek
