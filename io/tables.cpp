@@ -1,26 +1,192 @@
 #include "io/tables.hpp"
 
+#include <cstddef>
+#include <cstring>
+
 #include "io/format.hpp"
 #include "io/messages.hpp"
+#include "io/number_format.hpp"
+
+// The rows are written by straight-line code, one writer per row kind and language: the texts
+// of the message table are split into their literal runs at compile time, each run is copied
+// with its size as a constant, and the numbers go to the renderers fixed for the tables' layouts.
+// The angle and the lift are rendered once, in the console line, and copied from there into the
+// motion and milling rows; the layouts below are checked to print them with the same conversion.
 
 namespace tarvek {
 namespace {
 
-// The texts of every step, compiled on first use.
-struct StepTexts {
-  CompiledFormat step[2][4] = {
-      {CompiledFormat(text::kStep[0].english), CompiledFormat(text::kStep[1].english),
-       CompiledFormat(text::kStep[2].english), CompiledFormat(text::kStep[3].english)},
-      {CompiledFormat(text::kStep[0].german), CompiledFormat(text::kStep[1].german),
-       CompiledFormat(text::kStep[2].german), CompiledFormat(text::kStep[3].german)}};
-  CompiledFormat motion_row{text::kMotionRow};
-  CompiledFormat milling_row{text::kMillingRow};
+// A message text split at compile time: N conversions between N + 1 literal runs.
+template <int N>
+struct Layout {
+  struct Run {
+    int begin = 0;
+    int length = 0;
+  };
+  const char* text = nullptr;
+  Run runs[N + 1] = {};
+  NumberFormat conversions[N] = {};
+  bool well_formed = false;  // runs and conversions alternate, N of these
 };
 
-const StepTexts& step_texts() {
-  static const StepTexts texts;
-  return texts;
+// Splits `text` with the grammar's own reader. A text that starts or ends with a conversion has
+// an empty run there; a "%%" or two adjacent conversions break the alternation and leave the
+// layout not well formed.
+template <int N>
+constexpr Layout<N> split(const char* text) {
+  Layout<N> layout;
+  layout.text = text;
+  int runs = 0, conversions = 0;
+  bool alternating = true;
+  walk_format(
+      text,
+      [&](const char* run, int length) {
+        if (runs != conversions || runs > N) {
+          alternating = false;
+          return;
+        }
+        layout.runs[runs++] = {static_cast<int>(run - text), length};
+      },
+      [&](const NumberFormat& number) {
+        if (runs == conversions && runs <= N) layout.runs[runs++] = {};
+        if (conversions + 1 != runs || conversions >= N) {
+          alternating = false;
+          return;
+        }
+        layout.conversions[conversions++] = number;
+      });
+  if (runs == conversions && runs <= N) layout.runs[runs++] = {};
+  layout.well_formed = alternating && runs == N + 1 && conversions == N;
+  return layout;
 }
+
+constexpr NumberFormat integer_of_width(int width) {
+  return {'d', width, 6, false, false};
+}
+constexpr NumberFormat kSixDecimals{'f', 0, 6, false, false};
+constexpr NumberFormat kTableExponent{'E', 15, 7, true, true};
+
+// Console step line: angle, local step, lift, velocity, acceleration.
+template <int N>
+constexpr bool is_step_line(const Layout<N>& l) {
+  return N == 5 && l.well_formed && l.conversions[0] == integer_of_width(3) &&
+         l.conversions[1] == integer_of_width(2) && l.conversions[2] == kSixDecimals &&
+         l.conversions[3] == kSixDecimals && l.conversions[4] == kSixDecimals;
+}
+
+constexpr Layout<5> kStepLayout[2][4] = {
+    {split<5>(text::kStep[0].english), split<5>(text::kStep[1].english),
+     split<5>(text::kStep[2].english), split<5>(text::kStep[3].english)},
+    {split<5>(text::kStep[0].german), split<5>(text::kStep[1].german),
+     split<5>(text::kStep[2].german), split<5>(text::kStep[3].german)}};
+constexpr Layout<4> kMotionLayout = split<4>(text::kMotionRow);
+constexpr Layout<3> kMillingLayout = split<3>(text::kMillingRow);
+
+static_assert(is_step_line(kStepLayout[0][0]) && is_step_line(kStepLayout[0][1]) &&
+                  is_step_line(kStepLayout[0][2]) && is_step_line(kStepLayout[0][3]) &&
+                  is_step_line(kStepLayout[1][0]) && is_step_line(kStepLayout[1][1]) &&
+                  is_step_line(kStepLayout[1][2]) && is_step_line(kStepLayout[1][3]),
+              "a console step line is phi=%3d, Phi=%2d and three %lf");
+// The motion row starts with the console line's angle, and the milling row ends with its lift.
+static_assert(kMotionLayout.well_formed && kMotionLayout.runs[0].length == 0 &&
+                  kMotionLayout.conversions[0] == integer_of_width(3) &&
+                  kMotionLayout.conversions[1] == kTableExponent &&
+                  kMotionLayout.conversions[2] == kTableExponent &&
+                  kMotionLayout.conversions[3] == kTableExponent,
+              "a motion row is %3d and three %+#15.7lE");
+static_assert(kMillingLayout.well_formed && kMillingLayout.runs[0].length == 0 &&
+                  kMillingLayout.conversions[0] == integer_of_width(3) &&
+                  kMillingLayout.conversions[1] == integer_of_width(3) &&
+                  kMillingLayout.conversions[2] == kSixDecimals,
+              "a milling row is %3d, %3d and %lf");
+
+// Copies run I of a layout; the size is a constant of the instantiation.
+template <const auto& L, int I>
+[[gnu::always_inline]] inline char* put_run(char* p) {
+  constexpr std::size_t length = static_cast<std::size_t>(L.runs[I].length);
+  std::memcpy(p, L.text + L.runs[I].begin, length);
+  return p + length;
+}
+
+// Copies a rendered number of `length` characters: one fixed block when it is short, as it is
+// in every row of a real cam.
+template <std::size_t Block>
+[[gnu::always_inline]] inline char* copy_rendered(char* to, const char* from, std::size_t length) {
+  if (length <= Block) [[likely]] {
+    std::memcpy(to, from, Block);
+  } else {
+    std::memcpy(to, from, length);
+  }
+  return to + length;
+}
+
+// The most a row can take: its literal text, two 64-bit integers and its numbers, with room for
+// the blocks that the renderers and copies store past the end.
+template <int N>
+constexpr std::size_t room_for(const Layout<N>& l) {
+  std::size_t room = 64;
+  for (const auto& run : l.runs) room += static_cast<std::size_t>(run.length);
+  return room + N * (kMaxNumberChars + 16);
+}
+
+template <const Layout<5>& Step>
+void write_rows(RunContext& run, const LiftSample& sample) {
+  // The console line, with the angle and the lift kept where they were rendered.
+  char* p = run.console.reserve(room_for(Step));
+  p = put_run<Step, 0>(p);
+  const char* const angle = p;
+  p = format_integer(p, sample.phi, 3);
+  const std::size_t angle_length = static_cast<std::size_t>(p - angle);
+  p = put_run<Step, 1>(p);
+  p = format_integer(p, sample.Phi, 2);
+  p = put_run<Step, 2>(p);
+  const char* const lift = p;
+  p = format_six_decimals(p, sample.s);
+  const std::size_t lift_length = static_cast<std::size_t>(p - lift);
+  p = put_run<Step, 3>(p);
+  p = format_six_decimals(p, sample.v);
+  p = put_run<Step, 4>(p);
+  p = format_six_decimals(p, sample.a);
+  p = put_run<Step, 5>(p);
+
+  // The motion row: the angle again, then the three values in the exponent layout.
+  char* q = run.motion_table.reserve(room_for(kMotionLayout));
+  q = copy_rendered<16>(q, angle, angle_length);
+  q = put_run<kMotionLayout, 1>(q);
+  q = format_table_exponent(q, sample.s);
+  q = put_run<kMotionLayout, 2>(q);
+  q = format_table_exponent(q, sample.v);
+  q = put_run<kMotionLayout, 3>(q);
+  q = format_table_exponent(q, sample.a);
+  q = put_run<kMotionLayout, 4>(q);
+  run.motion_table.commit(q);
+  run.motion_table.end_message();
+
+  // Every second step of each division, counted locally: a division that ends on an odd angle
+  // moves the next division's milling rows to odd angles.
+  if (sample.Phi % 2 == 0) {
+    char* r = run.milling_table.reserve(room_for(kMillingLayout));
+    r = format_integer(r, sample.phi + 270, 3);
+    r = put_run<kMillingLayout, 1>(r);
+    r = format_integer(r, 90 - sample.phi, 3);
+    r = put_run<kMillingLayout, 2>(r);
+    r = copy_rendered<32>(r, lift, lift_length);
+    r = put_run<kMillingLayout, 3>(r);
+    run.milling_table.commit(r);
+    run.milling_table.end_message();
+  }
+
+  // Committed last: the angle and the lift stay in the console's buffer until here.
+  run.console.commit(p);
+  run.console.end_message();
+}
+
+using RowWriter = void (*)(RunContext&, const LiftSample&);
+constexpr RowWriter kWriters[2][4] = {
+    {write_rows<kStepLayout[0][0]>, write_rows<kStepLayout[0][1]>, write_rows<kStepLayout[0][2]>,
+     write_rows<kStepLayout[0][3]>},
+    {write_rows<kStepLayout[1][0]>, write_rows<kStepLayout[1][1]>, write_rows<kStepLayout[1][2]>,
+     write_rows<kStepLayout[1][3]>}};
 
 }  // namespace
 
@@ -30,16 +196,8 @@ void write_table_headers(RunContext& run) {
 }
 
 void write_step(RunContext& run, const LiftSample& sample) {
-  const StepTexts& texts = step_texts();
   const int language = run.language == Language::German ? 1 : 0;
-  texts.step[language][static_cast<int>(sample.kind)].print(
-      run.console, {sample.phi, sample.Phi, sample.s, sample.v, sample.a});
-  texts.motion_row.print(run.motion_table, {sample.phi, sample.s, sample.v, sample.a});
-  // Every second step of each division, counted locally: a division that ends on an odd angle
-  // moves the next division's milling rows to odd angles.
-  if (sample.Phi % 2 == 0) {
-    texts.milling_row.print(run.milling_table, {sample.phi + 270, 90 - sample.phi, sample.s});
-  }
+  kWriters[language][static_cast<int>(sample.kind)](run, sample);
 }
 
 }  // namespace tarvek
