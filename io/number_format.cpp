@@ -388,23 +388,55 @@ void store8(char* p, std::uint64_t word) {
   std::memcpy(p, &word, 8);
 }
 
-// The digits of v < 10^8 without leading zeros (one digit for zero) at p; returns their end.
-// Eight bytes are stored whatever the count.
-char* put_short_integer(char* p, std::uint32_t v) {
+// The digits of v < 10^8 without leading zeros (one digit for zero), as the characters of one
+// little-endian word and their count. Below 100 (the integer parts of most cam values, the local
+// steps) one pair of the table; otherwise all eight digits split in one register.
+struct ShortDigits {
+  std::uint64_t word;
+  int count;
+};
+
+[[gnu::always_inline]] inline ShortDigits short_digits(std::uint32_t v) {
+  if (v < 100) {
+    std::uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * v, 2);
+    return v < 10 ? ShortDigits{std::uint64_t{pair} >> 8, 1} : ShortDigits{pair, 2};
+  }
   const std::uint64_t digits = eight_digits(v);
   // Leading zero digits are the zero bytes at the low end; bit 56 keeps the last digit.
   const int zeros = std::countr_zero(digits | (std::uint64_t{1} << 56)) >> 3;
-  store8(p, (digits + kAsciiZeros) >> (8 * zeros));
-  return p + (8 - zeros);
+  return {(digits + kAsciiZeros) >> (8 * zeros), 8 - zeros};
 }
 
-// Digits of an integer of up to eight digits for "%Nd": one pass, no loop, no division.
-char* put_padded_integer(char* out, bool negative, bool plus, std::uint32_t magnitude, int width) {
-  const std::uint64_t digits = eight_digits(magnitude);
-  const int zeros = std::countr_zero(digits | (std::uint64_t{1} << 56)) >> 3;
-  const int n = 8 - zeros;
-  char* p = put_sign(pad(out, (negative || plus) + n, width), negative, plus);
-  store8(p, (digits + kAsciiZeros) >> (8 * zeros));
+// Stores the digits of v < 10^8 at p (eight bytes, whatever the count); returns their end.
+[[gnu::always_inline]] inline char* put_short_integer(char* p, std::uint32_t v) {
+  const ShortDigits d = short_digits(v);
+  store8(p, d.word);
+  return p + d.count;
+}
+
+// "%Nd" of an integer of up to eight digits, N <= 16: one blank block under the field, then
+// the sign and the digits at its right end.
+[[gnu::always_inline]] inline char* put_padded_integer(char* out, bool negative, bool plus,
+                                                       std::uint32_t magnitude, int width) {
+  const ShortDigits d = short_digits(magnitude);
+  const int length = d.count + (negative || plus);
+  std::memcpy(out, "                ", 16);
+  char* p = out + (width > length ? width - length : 0);
+  p = put_sign(p, negative, plus);
+  store8(p, d.word);
+  return p + d.count;
+}
+
+// The general "%Nd", for every width and magnitude.
+[[gnu::noinline]] char* integer_general(char* out, std::int64_t value, const NumberFormat& format) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const bool sign = negative || format.plus;
+  const int n = digit_count(magnitude);
+  char* p = put_sign(pad(out, sign + n, format.width), negative, format.plus);
+  put_digits(p, magnitude, n);
   return p + n;
 }
 
@@ -432,10 +464,9 @@ char* format_six_decimals(char* out, double value) {
   *p = '-';
   p += bits >> 63;
   p = put_short_integer(p, static_cast<std::uint32_t>(integer));
-  // "00dddddd" one byte down is "0dddddd", whose first byte becomes the point.
-  const std::uint64_t fraction = (eight_digits(decimals) + kAsciiZeros) >> 8;
-  store8(p, (fraction & ~std::uint64_t{0xFF}) | '.');
-  return p + 7;
+  *p++ = '.';
+  put_decimals(p, decimals, 6);
+  return p + 6;
 }
 
 char* format_table_exponent(char* out, double value) {
@@ -479,10 +510,10 @@ char* format_integer(char* out, std::int64_t value, int width) {
   const bool negative = value < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  if (magnitude < 100000000u) [[likely]] {
+  if (magnitude < 100000000u && width <= 16) [[likely]] {
     return put_padded_integer(out, negative, false, static_cast<std::uint32_t>(magnitude), width);
   }
-  return format_integer(out, value, NumberFormat{'d', width, 0, false, false});
+  return integer_general(out, value, NumberFormat{'d', width, 0, false, false});
 }
 
 char* format_fixed(char* out, double value, const NumberFormat& format) {
@@ -504,15 +535,11 @@ char* format_integer(char* out, std::int64_t value, const NumberFormat& format) 
   const bool negative = value < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  if (magnitude < 100000000u) {
+  if (magnitude < 100000000u && format.width <= 16) {
     return put_padded_integer(out, negative, format.plus, static_cast<std::uint32_t>(magnitude),
                               format.width);
   }
-  const bool sign = negative || format.plus;
-  const int n = digit_count(magnitude);
-  char* p = put_sign(pad(out, sign + n, format.width), negative, format.plus);
-  put_digits(p, magnitude, n);
-  return p + n;
+  return integer_general(out, value, format);
 }
 
 }  // namespace tarvek

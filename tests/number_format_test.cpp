@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "exact_reference.hpp"
 
@@ -149,6 +150,87 @@ TEST(RenderInteger, WidthSignAndExtremes) {
     NumberFormat format{'d', row.width, 0, false, false};
     EXPECT_EQ(std::string(buffer, format_integer(buffer, row.value, format)), row.expected)
         << row.value;
+  }
+}
+
+TEST(RenderInteger, FixedWidthWriterAcrossTheEightDigitPath) {
+  struct Row {
+    std::int64_t value;
+    int width;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {0, 3, "  0"},
+      {7, 2, " 7"},
+      {-7, 2, "-7"},
+      {999, 3, "999"},
+      {1000, 3, "1000"},
+      {1000000, 3, "1000000"},
+      {10000000, 3, "10000000"},
+      {99999999, 3, "99999999"},
+      {-99999999, 3, "-99999999"},
+      {100000000, 3, "100000000"},
+      {-100000000, 3, "-100000000"},
+      {12345678901LL, 2, "12345678901"},
+      {42, 12, "          42"},
+      {-42, 20, "                 -42"},
+  };
+  for (const Row& row : rows) {
+    char buffer[64];
+    EXPECT_EQ(std::string(buffer, format_integer(buffer, row.value, row.width)), row.expected)
+        << row.value;
+    const NumberFormat format{'d', row.width, 0, false, false};
+    EXPECT_EQ(std::string(buffer, format_integer(buffer, row.value, format)), row.expected)
+        << row.value;
+  }
+}
+
+// The renderers fixed for the tables against the exact reference at the edges of their fast
+// paths (|value| below 2^26 for "%lf", 2^-39 to 2^24 for "%+#15.7lE"), at both sides of every
+// binary exponent around them and of every power of ten they meet.
+TEST(RenderTableLayouts, EdgesOfTheFastPathsMatchExactReference) {
+  std::vector<double> values = {0.0, -0.0, 4.9406564584124654e-324, 2.2250738585072014e-308};
+  for (int b = -80; b <= 60; ++b) {
+    const double power = std::ldexp(1.0, b);
+    values.push_back(power);
+    values.push_back(std::nextafter(power, 0.0));
+    values.push_back(std::nextafter(power, 2 * power));
+    values.push_back(std::nextafter(2 * power, 0.0) / 3 * 2.5);
+  }
+  for (int d = -20; d <= 18; ++d) {
+    const double power = std::pow(10.0, d);
+    values.push_back(power);
+    values.push_back(std::nextafter(power, 0.0));
+    values.push_back(std::nextafter(power, 2 * power));
+    values.push_back(power * 9.99999995);
+    values.push_back(power * 9.999999949999);
+  }
+  values.push_back(67108863.9999999);
+  values.push_back(99999999.9999996);
+  values.push_back(9999999.95);
+  for (const double magnitude : values) {
+    for (const double value : {magnitude, -magnitude}) {
+      char buffer[kMaxNumberChars + 64];
+      const std::string fixed = reference::fixed(value, 6);
+      ASSERT_EQ(std::string(buffer, format_six_decimals(buffer, value)), fixed)
+          << std::hexfloat << value;
+      const std::string scientific = reference::scientific(value, 7);
+      const std::string padding(scientific.size() < 15 ? 15 - scientific.size() : 0, ' ');
+      ASSERT_EQ(std::string(buffer, format_table_exponent(buffer, value)), padding + scientific)
+          << std::hexfloat << value;
+    }
+  }
+}
+
+TEST(RenderTableLayouts, WordsAsTheGeneralRenderers) {
+  for (const WordCase& c : kWords) {
+    char buffer[kMaxNumberChars + 64];
+    const double value = from_bits(c.bits);
+    EXPECT_EQ(std::string(buffer, format_six_decimals(buffer, value)), c.fixed) << c.scenario;
+    const std::string e = c.scientific;
+    EXPECT_EQ(std::string(buffer, format_table_exponent(buffer, value)),
+              std::string(15 - e.size(), ' ') + e)
+        << c.scenario;
   }
 }
 
