@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr tarvek::NumberFormat kFixed{'f', 0, 6, false, false};
-constexpr tarvek::NumberFormat kScientific{'E', 15, 7, true, true};
-
 template <typename Format>
 void run(benchmark::State& state, const std::vector<double>& values, Format format) {
   char buffer[512];
@@ -26,11 +23,12 @@ void run(benchmark::State& state, const std::vector<double>& values, Format form
 const std::vector<double> kCam = tarvek::bench::cam_values();
 const std::vector<double> kAll = tarvek::bench::every_magnitude();
 
+// The renderers the table rows use.
 void tarvek_fixed(char* b, double v) {
-  tarvek::format_fixed(b, v, kFixed);
+  tarvek::format_six_decimals(b, v);
 }
 void tarvek_scientific(char* b, double v) {
-  tarvek::format_scientific(b, v, kScientific);
+  tarvek::format_table_exponent(b, v);
 }
 void snprintf_fixed(char* b, double v) {
   std::snprintf(b, 512, "%lf", v);

@@ -19,13 +19,13 @@ int main(int argc, char** argv) {
                                          ? tarvek::bench::cam_values()
                                          : tarvek::bench::every_magnitude();
   const long count = std::atol(argv[4]);
-  const tarvek::NumberFormat f{'f', 0, 6, false, false}, e{'E', 15, 7, true, true};
   char buffer[512];
   unsigned long checksum = 0;
   for (long i = 0; i < count; ++i) {
     const double v = values[static_cast<std::size_t>(i) & (values.size() - 1)];
     if (ours) {
-      fixed ? tarvek::format_fixed(buffer, v, f) : tarvek::format_scientific(buffer, v, e);
+      // The renderers the table rows use.
+      fixed ? tarvek::format_six_decimals(buffer, v) : tarvek::format_table_exponent(buffer, v);
     } else if (fixed) {
       std::snprintf(buffer, sizeof buffer, "%lf", v);
     } else {
