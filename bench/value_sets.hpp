@@ -1,6 +1,7 @@
 // The values the rendering benchmarks format.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,9 +28,7 @@ inline std::vector<double> every_magnitude(std::size_t n = 4096) {
   std::mt19937_64 random(43);
   std::vector<double> values;
   while (values.size() < n) {
-    const std::uint64_t bits = random();
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
+    const double v = std::bit_cast<double>(random());
     if (std::isfinite(v)) values.push_back(v);
   }
   return values;

@@ -2,6 +2,7 @@
 // a double, rounded on its digits. Independent of the renderers' scaled-integer arithmetic.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,8 +43,7 @@ inline std::string to_string(const Limbs& n) {
 }
 
 inline DecimalExpansion expand(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
   DecimalExpansion d;
   d.negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
