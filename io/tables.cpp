@@ -22,11 +22,14 @@ struct Layout {
   struct Run {
     int begin = 0;
     int length = 0;
+    constexpr std::size_t size() const { return static_cast<std::size_t>(length); }
   };
   const char* text = nullptr;
   Run runs[N + 1] = {};
   NumberFormat conversions[N] = {};
   bool well_formed = false;  // runs and conversions alternate, N of these
+
+  constexpr const char* run(int i) const { return text + runs[i].begin; }
 };
 
 // Splits `text` with the grammar's own reader. A text that starts or ends with a conversion has
@@ -100,12 +103,11 @@ static_assert(kMillingLayout.well_formed && kMillingLayout.runs[0].length == 0 &
                   kMillingLayout.conversions[2] == kSixDecimals,
               "a milling row is %3d, %3d and %lf");
 
-// Copies run I of a layout; the size is a constant of the instantiation.
-template <const auto& L, int I>
-[[gnu::always_inline]] inline char* put_run(char* p) {
-  constexpr std::size_t length = static_cast<std::size_t>(L.runs[I].length);
-  std::memcpy(p, L.text + L.runs[I].begin, length);
-  return p + length;
+// Copies one literal run; Length is a constant of the instantiation.
+template <std::size_t Length>
+[[gnu::always_inline]] inline char* put(char* p, const char* run) {
+  std::memcpy(p, run, Length);
+  return p + Length;
 }
 
 // Copies a rendered number of `length` characters: one fixed block when it is short, as it is
@@ -129,49 +131,52 @@ constexpr std::size_t room_for(const Layout<N>& l) {
   return room + N * (kMaxNumberChars + 16);
 }
 
-template <const Layout<5>& Step>
+template <int Language, int Kind>
 void write_rows(RunContext& run, const LiftSample& sample) {
+  constexpr const Layout<5>& step = kStepLayout[Language][Kind];
+  constexpr const Layout<4>& motion = kMotionLayout;
+  constexpr const Layout<3>& milling = kMillingLayout;
   // The console line, with the angle and the lift kept where they were rendered.
-  char* p = run.console.reserve(room_for(Step));
-  p = put_run<Step, 0>(p);
+  char* p = run.console.reserve(room_for(step));
+  p = put<step.runs[0].size()>(p, step.run(0));
   const char* const angle = p;
   p = format_integer(p, sample.phi, 3);
   const std::size_t angle_length = static_cast<std::size_t>(p - angle);
-  p = put_run<Step, 1>(p);
+  p = put<step.runs[1].size()>(p, step.run(1));
   p = format_integer(p, sample.Phi, 2);
-  p = put_run<Step, 2>(p);
+  p = put<step.runs[2].size()>(p, step.run(2));
   const char* const lift = p;
   p = format_six_decimals(p, sample.s);
   const std::size_t lift_length = static_cast<std::size_t>(p - lift);
-  p = put_run<Step, 3>(p);
+  p = put<step.runs[3].size()>(p, step.run(3));
   p = format_six_decimals(p, sample.v);
-  p = put_run<Step, 4>(p);
+  p = put<step.runs[4].size()>(p, step.run(4));
   p = format_six_decimals(p, sample.a);
-  p = put_run<Step, 5>(p);
+  p = put<step.runs[5].size()>(p, step.run(5));
 
   // The motion row: the angle again, then the three values in the exponent layout.
-  char* q = run.motion_table.reserve(room_for(kMotionLayout));
+  char* q = run.motion_table.reserve(room_for(motion));
   q = copy_rendered<16>(q, angle, angle_length);
-  q = put_run<kMotionLayout, 1>(q);
+  q = put<motion.runs[1].size()>(q, motion.run(1));
   q = format_table_exponent(q, sample.s);
-  q = put_run<kMotionLayout, 2>(q);
+  q = put<motion.runs[2].size()>(q, motion.run(2));
   q = format_table_exponent(q, sample.v);
-  q = put_run<kMotionLayout, 3>(q);
+  q = put<motion.runs[3].size()>(q, motion.run(3));
   q = format_table_exponent(q, sample.a);
-  q = put_run<kMotionLayout, 4>(q);
+  q = put<motion.runs[4].size()>(q, motion.run(4));
   run.motion_table.commit(q);
   run.motion_table.end_message();
 
   // Every second step of each division, counted locally: a division that ends on an odd angle
   // moves the next division's milling rows to odd angles.
   if (sample.Phi % 2 == 0) {
-    char* r = run.milling_table.reserve(room_for(kMillingLayout));
+    char* r = run.milling_table.reserve(room_for(milling));
     r = format_integer(r, sample.phi + 270, 3);
-    r = put_run<kMillingLayout, 1>(r);
+    r = put<milling.runs[1].size()>(r, milling.run(1));
     r = format_integer(r, 90 - sample.phi, 3);
-    r = put_run<kMillingLayout, 2>(r);
+    r = put<milling.runs[2].size()>(r, milling.run(2));
     r = copy_rendered<32>(r, lift, lift_length);
-    r = put_run<kMillingLayout, 3>(r);
+    r = put<milling.runs[3].size()>(r, milling.run(3));
     run.milling_table.commit(r);
     run.milling_table.end_message();
   }
@@ -183,10 +188,8 @@ void write_rows(RunContext& run, const LiftSample& sample) {
 
 using RowWriter = void (*)(RunContext&, const LiftSample&);
 constexpr RowWriter kWriters[2][4] = {
-    {write_rows<kStepLayout[0][0]>, write_rows<kStepLayout[0][1]>, write_rows<kStepLayout[0][2]>,
-     write_rows<kStepLayout[0][3]>},
-    {write_rows<kStepLayout[1][0]>, write_rows<kStepLayout[1][1]>, write_rows<kStepLayout[1][2]>,
-     write_rows<kStepLayout[1][3]>}};
+    {write_rows<0, 0>, write_rows<0, 1>, write_rows<0, 2>, write_rows<0, 3>},
+    {write_rows<1, 0>, write_rows<1, 1>, write_rows<1, 2>, write_rows<1, 3>}};
 
 }  // namespace
 
