@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes through plovina in memory: the first two lines stand for f0.txt, the rest
-// for f1.txt, so that the fuzzer can make spans and table agree and reach the drawing.
+// for f1.txt, so that the fuzzer can make spans and table agree and reach the drawing; whatever
+// follows a NUL byte is valvetrain.txt, for the valve-train analysis.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,9 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t split = input.find('\n');
   if (split != std::string::npos) split = input.find('\n', split + 1);
   split = split == std::string::npos ? input.size() : split + 1;
+  const std::size_t nul = input.find('\0', split);
   tarvek::MemoryFiles files;
   files.files["f0.txt"] = input.substr(0, split);
-  files.files["f1.txt"] = input.substr(split);
+  files.files["f1.txt"] = input.substr(split, nul == std::string::npos ? nul : nul - split);
+  if (nul != std::string::npos) files.files["valvetrain.txt"] = input.substr(nul + 1);
   files.discard_output = true;
   tarvek::OutputStream console;
   console.attach_discard();
