@@ -1,0 +1,108 @@
+// The designer page's link to the programs: the page puts the input files in memory, runs tarvek
+// and then plovina on them exactly as a user would in one directory, and reads back every file
+// the two wrote and both consoles. Nothing here computes: every number comes from the runs.
+#include <cstddef>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+
+#include "app/memory_files.hpp"
+#include "app/run.hpp"
+#include "plovina/plovina.hpp"
+
+namespace {
+
+struct Session {
+  std::map<std::string, std::string> inputs;  // name -> content, as the page set them
+  std::vector<std::string> names;             // every file after the run, inputs included
+  std::vector<std::string> contents;
+  std::string console[2];  // tarvek's, plovina's
+  int status[2] = {-1, -1};
+};
+
+Session& session() {
+  static Session s;
+  return s;
+}
+
+int run_one(int (*program)(tarvek::RunFiles&, tarvek::OutputStream&), tarvek::RunFiles& files,
+            std::string& console_text) {
+  tarvek::OutputStream console;
+  console.attach_memory(&console_text);
+  const int status = program(files, console);
+  console.flush();
+  return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Forgets the inputs and the last run.
+EMSCRIPTEN_KEEPALIVE void designer_clear() {
+  session() = Session{};
+}
+
+// Sets the input file `name` to `size` bytes at `data`.
+EMSCRIPTEN_KEEPALIVE void designer_put(const char* name, const char* data, std::size_t size) {
+  session().inputs[name].assign(data, size);
+}
+
+// Runs tarvek, and plovina when tarvek succeeded, on a fresh directory holding only the inputs.
+// Returns tarvek's status; plovina's is designer_status(1), -1 when it did not run.
+EMSCRIPTEN_KEEPALIVE int designer_run() {
+  Session& s = session();
+  tarvek::MemoryFiles files;
+  files.files = s.inputs;
+  for (std::string& text : s.console) text.clear();
+  s.status[0] = run_one(tarvek::run_tarvek, files, s.console[0]);
+  s.status[1] = -1;
+  if (s.status[0] == tarvek::kStatusSuccess) {
+    s.status[1] = run_one(tarvek::plovina::run_plovina, files, s.console[1]);
+  }
+  s.names.clear();
+  s.contents.clear();
+  for (auto& [name, content] : files.files) {
+    s.names.push_back(name);
+    s.contents.push_back(std::move(content));
+  }
+  return s.status[0];
+}
+
+EMSCRIPTEN_KEEPALIVE int designer_status(int program) {
+  return session().status[program & 1];
+}
+EMSCRIPTEN_KEEPALIVE const char* designer_console(int program) {
+  return session().console[program & 1].data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t designer_console_size(int program) {
+  return session().console[program & 1].size();
+}
+
+// The files after the run, in name order.
+EMSCRIPTEN_KEEPALIVE int designer_file_count() {
+  return static_cast<int>(session().names.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* designer_file_name(int i) {
+  return session().names[static_cast<std::size_t>(i)].c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* designer_file_data(int i) {
+  return session().contents[static_cast<std::size_t>(i)].data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t designer_file_size(int i) {
+  return session().contents[static_cast<std::size_t>(i)].size();
+}
+
+// How far the C library's %lf, which reads tarvek's parameters, gets into `text`: the number of
+// characters it takes (0 when it reads no number), the value in *value.
+EMSCRIPTEN_KEEPALIVE int designer_scan(const char* text, double* value) {
+  int taken = 0;
+  *value = 0;
+  if (std::sscanf(text, "%lf%n", value, &taken) != 1) return 0;
+  return taken;
+}
+
+}  // extern "C"

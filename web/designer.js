@@ -1,0 +1,457 @@
+// The designer page: the fields make f0.txt (and valvetrain.txt), tarvek and plovina run on them
+// in memory on every change, and the page shows and offers exactly the files they wrote.
+'use strict';
+
+(function () {
+  // The eight numbers of f0.txt's second line, in their order.
+  const PARAMETERS = [
+    { name: 'PHI0', unit: 'deg', min: 0, max: 90, step: 0.5,
+      meaning: 'span of the pre-cam: a quarter-cosine ramp from 0 to H0' },
+    { name: 'PHI1', unit: 'deg', min: 0, max: 120, step: 0.5,
+      meaning: 'span of the 1st main division: a straight line plus a half sine' },
+    { name: 'PHI2', unit: 'deg', min: 0, max: 120, step: 0.5,
+      meaning: 'span of the 2nd main division: a straight line plus a quarter sine' },
+    { name: 'PHI3', unit: 'deg', min: 0, max: 120, step: 0.5,
+      meaning: 'span of the 3rd main division, a quartic that ends at the top of the cam' },
+    { name: 'H0', unit: 'len', min: 0, max: 3, step: 0.01,
+      meaning: 'pre-cam height (your length unit)' },
+    { name: 'H', unit: 'len', min: 0, max: 30, step: 0.1,
+      meaning: 'main-cam height: the top lies at H0 + H (your length unit)' },
+    { name: 'v0E', unit: 'len/rad', min: 0, max: 5, step: 0.01,
+      meaning: 'velocity at the end of the pre-cam, lift per radian; the pre-cam joins smoothly ' +
+               'when v0E = H0*90/PHI0' },
+    { name: 'RG', unit: 'len', min: 0, max: 60, step: 0.5,
+      meaning: 'base circle radius (your length unit)' },
+  ];
+  const EXAMPLE = ['30', '35', '30', '45', '0.3', '9', '0.9', '18'];
+
+  // valvetrain.txt, read by plovina when it lies beside f0.txt: a direct-acting bucket tappet,
+  // lash 0.2, at two speeds. Each line is written as "name = value".
+  const VALVETRAIN = [
+    { name: 'unit', value: 'mm', choices: ['mm', 'in'], meaning: 'length unit of f0.txt and of the lengths here' },
+    { name: 'rocker_ratio', value: '1', meaning: 'valve lift per cam lift; 1 for a direct-acting bucket' },
+    { name: 'lash', value: '0.2', unit: 'len', meaning: 'valve lash, taken up by the pre-cam' },
+    { name: 'moving_mass', value: '0.12', unit: 'kg', meaning: 'mass moved with the valve, reduced to the valve' },
+    { name: 'spring_preload', value: '250', unit: 'N', meaning: 'spring force with the valve closed' },
+    { name: 'spring_rate', value: '45', unit: 'N/mm', meaning: 'spring stiffness' },
+    { name: 'rpm', value: '3000, 6500', unit: '1/min', meaning: 'engine speeds, comma-separated (the cam turns at half)' },
+    { name: 'lobe_width', value: '12', unit: 'len', meaning: 'width of the cam lobe' },
+    { name: 'cam_modulus', value: '210000', unit: 'N/mm2', meaning: "Young's modulus of the cam" },
+    { name: 'cam_poisson', value: '0.3', meaning: "Poisson's ratio of the cam" },
+    { name: 'tappet_modulus', value: '210000', unit: 'N/mm2', meaning: "Young's modulus of the tappet" },
+    { name: 'tappet_poisson', value: '0.3', meaning: "Poisson's ratio of the tappet" },
+    { name: 'allowable_stress', value: '1300', unit: 'N/mm2', meaning: 'allowed contact (Hertz) stress' },
+  ];
+
+  // Longer designs are left to the programs on disk: the page stays responsive.
+  const SPAN_LIMIT = 100000;
+  // Inputs the page writes; every other file after a run is the programs' output.
+  const INPUTS = ['f0.txt', 'valvetrain.txt'];
+  const FILE_ORDER = ['f0.txt', 'valvetrain.txt', 'f1.txt', 'f2.txt', 'lift.svg', 'cam.svg',
+                      'contour.csv', 'contour.dxf'];
+
+  const $ = (id) => document.getElementById(id);
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder('utf-8');
+  let programs = null;  // the compiled programs, once loaded
+  let lastGood = null;  // the files of the last complete design
+  const timing = { run: 0, total: 0, runs: 0 };
+  const fields = [];
+  const settings = [];
+
+  function element(tag, attributes, text) {
+    const e = document.createElement(tag);
+    for (const [k, v] of Object.entries(attributes || {})) e.setAttribute(k, v);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  // ---- the fields --------------------------------------------------------------------------
+
+  function buildFields() {
+    const box = $('parameters');
+    PARAMETERS.forEach((p, i) => {
+      const row = element('div', { class: 'parameter' });
+      const tip = `${p.name}: ${p.meaning} [${p.unit}]`;
+      const label = element('label', { for: 'p-' + p.name, title: tip }, p.name);
+      const input = element('input', { type: 'text', id: 'p-' + p.name, name: p.name,
+                                       inputmode: 'decimal', spellcheck: 'false',
+                                       autocomplete: 'off', title: tip });
+      const slider = element('input', { type: 'range', id: 's-' + p.name, min: p.min, max: p.max,
+                                        step: p.step, title: tip, 'aria-label': p.name });
+      const unit = element('span', { class: 'unit', title: tip }, p.unit);
+      const message = element('div', { class: 'message', id: 'm-' + p.name });
+      message.hidden = true;
+      input.addEventListener('input', () => { syncSlider(i); update(); });
+      slider.addEventListener('input', () => { input.value = slider.value; update(); });
+      row.append(label, input, slider, unit, message);
+      box.append(row);
+      fields.push({ input, slider, message, parameter: p });
+    });
+    const vt = $('valvetrain');
+    for (const s of VALVETRAIN) {
+      const row = element('div', { class: 'setting' });
+      const tip = `${s.name}: ${s.meaning}`;
+      const label = element('label', { for: 'v-' + s.name, title: tip }, s.name);
+      let input;
+      if (s.choices) {
+        input = element('select', { id: 'v-' + s.name, title: tip });
+        for (const c of s.choices) input.append(element('option', { value: c }, c));
+      } else {
+        input = element('input', { type: 'text', id: 'v-' + s.name, spellcheck: 'false',
+                                   autocomplete: 'off', title: tip });
+      }
+      input.value = s.value;
+      input.addEventListener('input', update);
+      row.append(label, input, element('span', { class: 'unit' }, s.unit || ''));
+      vt.append(row);
+      settings.push({ input, setting: s });
+    }
+    $('valvetrain-on').addEventListener('change', update);
+    $('language').addEventListener('change', update);
+    $('example').addEventListener('click', () => { fill(EXAMPLE, 'en'); update(); });
+  }
+
+  function syncSlider(i) {
+    const f = fields[i];
+    const v = Number(f.input.value.trim());
+    if (f.input.value.trim() !== '' && Number.isFinite(v)) f.slider.value = String(v);
+  }
+
+  function fill(values, language) {
+    fields.forEach((f, i) => { f.input.value = values[i] === undefined ? '' : values[i]; syncSlider(i); });
+    $('language').value = language;
+  }
+
+  // ---- reading the fields as tarvek will ---------------------------------------------------
+
+  // How far the C library's %lf gets into `text` (the scan tarvek reads f0.txt with).
+  function scan(text) {
+    const size = programs.lengthBytesUTF8(text) + 1;
+    const at = programs._malloc(size + 8);
+    programs.stringToUTF8(text, at, size);
+    const valueAt = at + size + ((8 - ((at + size) % 8)) % 8);
+    const taken = programs._designer_scan(at, valueAt);
+    const value = new Float64Array(programs.HEAPU8.buffer, valueAt, 1)[0];
+    programs._free(at);
+    return { taken, value };
+  }
+
+  // Checks every field; returns the eight texts and their values, or the problems.
+  function readFields() {
+    const texts = [], values = [], problems = [];
+    let read = 0;  // how many numbers tarvek's scan of the line would convert
+    let stopped = false;
+    fields.forEach((f, i) => {
+      const name = f.parameter.name;
+      const text = f.input.value.trim();
+      texts.push(text);
+      let why = null, converted = 0;
+      if (text === '') {
+        why = 'is empty';
+      } else if (/\s/.test(text)) {
+        why = 'holds a blank: one number per field';
+        converted = scan(text).taken > 0 ? 1 : 0;
+      } else {
+        const s = scan(text);
+        values.push(s.value);
+        if (s.taken === 0) {
+          why = `"${text}" is not a number: %lf reads nothing from it`;
+        } else if (s.taken < encoder.encode(text).length) {
+          const rest = decoder.decode(encoder.encode(text).slice(s.taken));
+          why = `%lf reads "${text.slice(0, text.length - rest.length)}" and stops at "${rest[0]}"` +
+                (rest[0] === ',' ? ' (the decimal separator is a point)' : '');
+          converted = 1;
+        } else {
+          converted = 1;
+        }
+      }
+      if (why !== null) {
+        if (!stopped) read += converted;
+        stopped = true;
+        problems.push({ index: i, text: `${name} ${why}` });
+      } else if (!stopped) {
+        read += 1;
+      }
+    });
+    const line = texts.join(' ');
+    if (problems.length === 0 && encoder.encode(line).length > 254) {
+      problems.push({ index: -1, text: 'the parameter line is longer than the 255 characters tarvek reads' });
+    }
+    if (problems.length === 0) {
+      const total = values.slice(0, 4).reduce((sum, v) => sum + (Number.isFinite(v) && v > 0 ? v : 0), 0);
+      if (total > SPAN_LIMIT) {
+        problems.push({ index: -1, text: `the spans total ${total} degrees, more than the ${SPAN_LIMIT} ` +
+                                         'this page draws live; run tarvek and plovina on that f0.txt' });
+      }
+    }
+    return { texts, line, problems, read };
+  }
+
+  function showProblems(reading) {
+    fields.forEach((f, i) => {
+      const p = reading.problems.find((q) => q.index === i);
+      f.input.classList.toggle('bad', !!p);
+      f.input.setAttribute('aria-invalid', p ? 'true' : 'false');
+      f.message.hidden = !p;
+      f.message.textContent = p ? p.text : '';
+    });
+    const box = $('problem');
+    if (reading.problems.length === 0) {
+      box.hidden = true;
+      box.textContent = '';
+      return;
+    }
+    const first = reading.problems[0];
+    const count = first.index >= 0 ? `: tarvek would read only ${reading.read} of 8 parameters and stop` : '';
+    box.textContent = reading.problems.map((p) => p.text).join('; ') + count + '.';
+    box.hidden = false;
+  }
+
+  // ---- the files ---------------------------------------------------------------------------
+
+  function f0Text(reading) {
+    return ($('language').value === 'de' ? 'GERMAN' : 'ENGLISH') + '\n' + reading.line + '\n';
+  }
+
+  function valvetrainOn() { return $('valvetrain-on').checked; }
+
+  function valvetrainText() {
+    return settings.map((s) => `${s.setting.name} = ${s.input.value.trim()}\n`).join('');
+  }
+
+  // One run of both programs on `inputs` (name -> text); returns their consoles, statuses and
+  // every file afterwards (name -> bytes).
+  function runPrograms(inputs) {
+    const m = programs;
+    m._designer_clear();
+    for (const [name, text] of Object.entries(inputs)) {
+      const bytes = encoder.encode(text);
+      const nameSize = m.lengthBytesUTF8(name) + 1;
+      const nameAt = m._malloc(nameSize);
+      m.stringToUTF8(name, nameAt, nameSize);
+      const dataAt = m._malloc(bytes.length + 1);
+      m.HEAPU8.set(bytes, dataAt);
+      m._designer_put(nameAt, dataAt, bytes.length);
+      m._free(dataAt);
+      m._free(nameAt);
+    }
+    const start = performance.now();
+    m._designer_run();
+    const runTime = performance.now() - start;
+    const bytesAt = (at, size) => m.HEAPU8.slice(at, at + size);
+    const result = { status: [m._designer_status(0), m._designer_status(1)], console: [], files: new Map(), runTime };
+    for (const p of [0, 1]) result.console.push(decoder.decode(bytesAt(m._designer_console(p), m._designer_console_size(p))));
+    const count = m._designer_file_count();
+    for (let i = 0; i < count; ++i) {
+      result.files.set(m.UTF8ToString(m._designer_file_name(i)), bytesAt(m._designer_file_data(i), m._designer_file_size(i)));
+    }
+    return result;
+  }
+
+  function orderedNames(files) {
+    const known = FILE_ORDER.filter((n) => files.has(n));
+    const others = [...files.keys()].filter((n) => !FILE_ORDER.includes(n)).sort();
+    return known.concat(others);
+  }
+
+  // ---- showing a run -----------------------------------------------------------------------
+
+  function linesOf(text) { return text.split('\n').filter((l, i, all) => i < all.length - 1 || l !== ''); }
+
+  // What the designer reads first: tarvek's radii (the lines after its last step), and plovina's
+  // report without its banner and the lines naming the files it wrote.
+  function reportLines(result) {
+    const lines = [];
+    const tarvek = linesOf(result.console[0]);
+    if (result.status[0] !== 0) return tarvek.slice(-2).filter((l) => l !== '');
+    let last = -1;
+    tarvek.forEach((l, i) => { if (/Phi=/.test(l)) last = i; });
+    for (let i = last + 1; i < tarvek.length; ++i) {
+      if (tarvek[i] === '' && lines.length > 0) break;
+      if (tarvek[i] !== '') lines.push(tarvek[i]);
+    }
+    const names = [...result.files.keys()];
+    const plovina = linesOf(result.console[1]).slice(3);
+    for (const l of plovina) {
+      if (l === '' || names.some((n) => l.endsWith(': ' + n))) continue;
+      lines.push(l);
+    }
+    return lines;
+  }
+
+  function showRun(result) {
+    const report = $('report');
+    report.replaceChildren(...reportLines(result).map((l) => {
+      const li = element('li', {}, l);
+      if (/^(WARN|\.\.\.)/.test(l)) li.className = 'warning';
+      return li;
+    }));
+    const ok = result.status[0] === 0 && result.status[1] === 0;
+    $('status').textContent = ok ? '' : `(tarvek status ${result.status[0]}, plovina status ${result.status[1]})`;
+
+    // Every picture the programs drew, their own SVG inline.
+    const box = $('pictures');
+    const names = orderedNames(result.files).filter((n) => n.endsWith('.svg'));
+    const figures = new Map([...box.children].map((f) => [f.dataset.name, f]));
+    for (const [name, figure] of figures) if (!names.includes(name)) figure.remove();
+    for (const name of names) {
+      let figure = figures.get(name);
+      if (!figure) {
+        figure = element('figure', { 'data-name': name });
+        figure.append(element('div', { class: 'picture' }), element('figcaption', {}, name));
+      }
+      box.append(figure);  // keeps the order
+      const svg = decoder.decode(result.files.get(name)).replace(/^<\?xml[^>]*\?>\s*/, '');
+      figure.firstChild.innerHTML = svg;
+    }
+
+    const downloads = $('downloads');
+    downloads.replaceChildren(...orderedNames(result.files).map((name) => {
+      const li = element('li');
+      const a = element('a', { href: '#', download: name, 'data-name': name }, name);
+      li.append(a, ' ', element('span', { class: 'size' }, `${result.files.get(name).length} B`));
+      return li;
+    }));
+    showConsole();
+  }
+
+  function showConsole() {
+    if (!$('console-group').open || !lastGood) return;
+    $('console').textContent = '$ tarvek\n' + lastGood.console[0] + '\n$ plovina\n' + lastGood.console[1];
+  }
+
+  // A download is made when it is clicked, from the bytes the programs wrote.
+  let downloadUrl = null;
+  function prepareDownload(event) {
+    const a = event.target.closest('a[data-name]');
+    if (!a || !lastGood) return;
+    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+    const name = a.dataset.name;
+    const type = name.endsWith('.svg') ? 'image/svg+xml' : 'application/octet-stream';
+    downloadUrl = URL.createObjectURL(new Blob([lastGood.files.get(name)], { type }));
+    a.href = downloadUrl;
+  }
+
+  function setStale(stale) {
+    $('stale').hidden = !stale || !lastGood;
+    for (const id of ['pictures', 'downloads', 'report']) $(id).classList.toggle('stale', stale);
+  }
+
+  // ---- the link ----------------------------------------------------------------------------
+
+  function stateHash(reading) {
+    const q = new URLSearchParams();
+    q.set('lang', $('language').value);
+    PARAMETERS.forEach((p, i) => q.set(p.name, reading.texts[i]));
+    if (valvetrainOn()) {
+      q.set('valvetrain', '1');
+      for (const s of settings) q.set(s.setting.name, s.input.value.trim());
+    }
+    return '#' + q.toString();
+  }
+
+  function restoreFromHash() {
+    const q = new URLSearchParams(location.hash.slice(1));
+    if (!PARAMETERS.some((p) => q.has(p.name))) return false;
+    fill(PARAMETERS.map((p) => q.get(p.name) || ''), q.get('lang') === 'de' ? 'de' : 'en');
+    if (q.get('valvetrain') === '1') {
+      $('valvetrain-on').checked = true;
+      $('valvetrain-group').open = true;
+      for (const s of settings) if (q.has(s.setting.name)) s.input.value = q.get(s.setting.name);
+    }
+    return true;
+  }
+
+  function saveHash(hash) {
+    $('share').href = hash;
+    if (location.hash === hash) return;
+    try {
+      history.replaceState(null, '', hash);
+    } catch (e) {
+      location.replace(hash);
+    }
+  }
+
+  // ---- the update on every change ----------------------------------------------------------
+
+  function update() {
+    if (!programs) return;
+    const start = performance.now();
+    $('valvetrain-group').classList.toggle('on', valvetrainOn());
+    const reading = readFields();
+    showProblems(reading);
+    saveHash(stateHash(reading));
+    if (reading.problems.length > 0) {
+      setStale(true);
+      return;
+    }
+    const inputs = { 'f0.txt': f0Text(reading) };
+    if (valvetrainOn()) inputs['valvetrain.txt'] = valvetrainText();
+    const result = runPrograms(inputs);
+    lastGood = result;
+    showRun(result);
+    setStale(false);
+    timing.run = result.runTime;
+    timing.total = performance.now() - start;
+    timing.runs += 1;
+    document.body.dataset.runs = String(timing.runs);
+  }
+
+  // ---- loading an f0.txt -------------------------------------------------------------------
+
+  // Line 1 chooses the language as tarvek does (GERMAN anywhere wins); line 2 gives the fields,
+  // split where %lf would skip blanks.
+  function loadParameterFile(bytes) {
+    const text = new TextDecoder('latin1').decode(bytes);
+    const lines = text.split('\n');
+    const language = lines[0].includes('GERMAN') ? 'de' : 'en';
+    const tokens = (lines[1] || '').split(/[ \t\r\v\f]+/).filter((t) => t !== '');
+    fill(tokens.slice(0, 8), language);
+    update();
+  }
+
+  function loadFile(file) {
+    if (!file) return;
+    file.arrayBuffer().then((buffer) => loadParameterFile(new Uint8Array(buffer)));
+  }
+
+  function setUpLoading() {
+    $('load').addEventListener('change', (e) => { loadFile(e.target.files[0]); e.target.value = ''; });
+    let depth = 0;
+    const hint = $('drop-hint');
+    document.addEventListener('dragenter', (e) => { e.preventDefault(); depth += 1; hint.hidden = false; });
+    document.addEventListener('dragleave', () => { depth -= 1; if (depth <= 0) { depth = 0; hint.hidden = true; } });
+    document.addEventListener('dragover', (e) => e.preventDefault());
+    document.addEventListener('drop', (e) => {
+      e.preventDefault();
+      depth = 0;
+      hint.hidden = true;
+      loadFile(e.dataTransfer.files[0]);
+    });
+  }
+
+  // ---- start -------------------------------------------------------------------------------
+
+  buildFields();
+  setUpLoading();
+  $('downloads').addEventListener('click', prepareDownload);
+  $('console-group').addEventListener('toggle', showConsole);
+  if (!restoreFromHash()) fill(EXAMPLE, 'en');
+  window.addEventListener('hashchange', () => { if (restoreFromHash()) update(); });
+
+  // For the browser tests and the benchmark.
+  window.tarvekDesigner = {
+    update,
+    timing,
+    runPrograms: (inputs) => runPrograms(inputs),
+    lastFiles: () => (lastGood ? lastGood.files : null),
+    loadParameterFile,
+  };
+
+  createDesigner().then((m) => {
+    programs = m;
+    update();
+    document.body.dataset.ready = '1';
+  });
+})();
