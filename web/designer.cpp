@@ -11,6 +11,8 @@
 
 #include "app/memory_files.hpp"
 #include "app/run.hpp"
+#include "io/input_stream.hpp"
+#include "io/parameter_file.hpp"
 #include "plovina/plovina.hpp"
 
 namespace {
@@ -21,6 +23,8 @@ struct Session {
   std::vector<std::string> contents;
   std::string console[2];  // tarvek's, plovina's
   int status[2] = {-1, -1};
+  tarvek::LineBuffer parameter_line = {};  // of the last designer_read_f0
+  bool german = false;
 };
 
 Session& session() {
@@ -94,6 +98,24 @@ EMSCRIPTEN_KEEPALIVE const char* designer_file_data(int i) {
 }
 EMSCRIPTEN_KEEPALIVE std::size_t designer_file_size(int i) {
   return session().contents[static_cast<std::size_t>(i)].size();
+}
+
+// Reads an f0.txt as tarvek does: returns how many of the eight numbers its parameter line gives;
+// the line itself is then designer_f0_line(), the language designer_f0_german().
+EMSCRIPTEN_KEEPALIVE int designer_read_f0(const char* data, std::size_t size) {
+  Session& s = session();
+  tarvek::InputStream stream;
+  stream.attach_memory(data, size);
+  s.parameter_line[0] = '\0';
+  tarvek::read_line(stream, s.parameter_line);
+  s.german = tarvek::choose_language(s.parameter_line) == tarvek::Language::German;
+  return tarvek::read_parameters(stream, s.parameter_line).converted;
+}
+EMSCRIPTEN_KEEPALIVE const char* designer_f0_line() {
+  return session().parameter_line;
+}
+EMSCRIPTEN_KEEPALIVE int designer_f0_german() {
+  return session().german ? 1 : 0;
 }
 
 // How far the C library's %lf, which reads tarvek's parameters, gets into `text`: the number of

@@ -137,45 +137,55 @@
     return { taken, value };
   }
 
-  // Checks every field; returns the eight texts and their values, or the problems.
+  // Copies `bytes` into the programs' memory for the length of fn(at, size).
+  function withBytes(bytes, fn) {
+    const at = programs._malloc(bytes.length + 1);
+    programs.HEAPU8.set(bytes, at);
+    try {
+      return fn(at, bytes.length);
+    } finally {
+      programs._free(at);
+    }
+  }
+
+  // tarvek's own read of an f0.txt: the numbers its parameter line gives, the line, the language.
+  function readParameterFile(bytes) {
+    const read = withBytes(bytes, (at, size) => programs._designer_read_f0(at, size));
+    return { read, line: programs.UTF8ToString(programs._designer_f0_line()),
+             german: programs._designer_f0_german() === 1 };
+  }
+
+  // Checks every field; returns the eight texts and the problems.
   function readFields() {
     const texts = [], values = [], problems = [];
-    let read = 0;  // how many numbers tarvek's scan of the line would convert
-    let stopped = false;
     fields.forEach((f, i) => {
       const name = f.parameter.name;
       const text = f.input.value.trim();
       texts.push(text);
-      let why = null, converted = 0;
+      let why = null;
       if (text === '') {
-        why = 'is empty';
+        why = 'is empty, and the numbers after it would move up one place';
       } else if (/\s/.test(text)) {
         why = 'holds a blank: one number per field';
-        converted = scan(text).taken > 0 ? 1 : 0;
       } else {
         const s = scan(text);
         values.push(s.value);
+        const length = encoder.encode(text).length;
         if (s.taken === 0) {
           why = `"${text}" is not a number: %lf reads nothing from it`;
-        } else if (s.taken < encoder.encode(text).length) {
+        } else if (s.taken < length) {
           const rest = decoder.decode(encoder.encode(text).slice(s.taken));
           why = `%lf reads "${text.slice(0, text.length - rest.length)}" and stops at "${rest[0]}"` +
                 (rest[0] === ',' ? ' (the decimal separator is a point)' : '');
-          converted = 1;
-        } else {
-          converted = 1;
         }
       }
-      if (why !== null) {
-        if (!stopped) read += converted;
-        stopped = true;
-        problems.push({ index: i, text: `${name} ${why}` });
-      } else if (!stopped) {
-        read += 1;
-      }
+      if (why !== null) problems.push({ index: i, text: `${name} ${why}` });
     });
     const line = texts.join(' ');
-    if (problems.length === 0 && encoder.encode(line).length > 254) {
+    const f0 = f0Text(line);
+    // How many numbers tarvek itself reads from the file these fields make.
+    const read = readParameterFile(encoder.encode(f0)).read;
+    if (problems.length === 0 && (read < 8 || encoder.encode(line).length > 254)) {
       problems.push({ index: -1, text: 'the parameter line is longer than the 255 characters tarvek reads' });
     }
     if (problems.length === 0) {
@@ -185,7 +195,7 @@
                                          'this page draws live; run tarvek and plovina on that f0.txt' });
       }
     }
-    return { texts, line, problems, read };
+    return { texts, f0, problems, read };
   }
 
   function showProblems(reading) {
@@ -202,16 +212,15 @@
       box.textContent = '';
       return;
     }
-    const first = reading.problems[0];
-    const count = first.index >= 0 ? `: tarvek would read only ${reading.read} of 8 parameters and stop` : '';
+    const count = reading.read < 8 ? `: tarvek would read only ${reading.read} of 8 parameters and stop` : '';
     box.textContent = reading.problems.map((p) => p.text).join('; ') + count + '.';
     box.hidden = false;
   }
 
   // ---- the files ---------------------------------------------------------------------------
 
-  function f0Text(reading) {
-    return ($('language').value === 'de' ? 'GERMAN' : 'ENGLISH') + '\n' + reading.line + '\n';
+  function f0Text(line) {
+    return ($('language').value === 'de' ? 'GERMAN' : 'ENGLISH') + '\n' + line + '\n';
   }
 
   function valvetrainOn() { return $('valvetrain-on').checked; }
@@ -386,7 +395,7 @@
       setStale(true);
       return;
     }
-    const inputs = { 'f0.txt': f0Text(reading) };
+    const inputs = { 'f0.txt': reading.f0 };
     if (valvetrainOn()) inputs['valvetrain.txt'] = valvetrainText();
     const result = runPrograms(inputs);
     lastGood = result;
@@ -400,14 +409,13 @@
 
   // ---- loading an f0.txt -------------------------------------------------------------------
 
-  // Line 1 chooses the language as tarvek does (GERMAN anywhere wins); line 2 gives the fields,
-  // split where %lf would skip blanks.
+  // The fields from an f0.txt as tarvek reads it: its language, and its parameter line split
+  // where %lf skips white space.
   function loadParameterFile(bytes) {
-    const text = new TextDecoder('latin1').decode(bytes);
-    const lines = text.split('\n');
-    const language = lines[0].includes('GERMAN') ? 'de' : 'en';
-    const tokens = (lines[1] || '').split(/[ \t\r\v\f]+/).filter((t) => t !== '');
-    fill(tokens.slice(0, 8), language);
+    if (!programs) return;
+    const file = readParameterFile(bytes);
+    const tokens = file.line.split(/[ \t\n\v\f\r]+/).filter((t) => t !== '');
+    fill(tokens.slice(0, 8), file.german ? 'de' : 'en');
     update();
   }
 

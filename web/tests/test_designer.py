@@ -1,0 +1,257 @@
+"""The designer page in headless Chromium, against the native programs.
+
+Every file the page offers must be byte for byte what tarvek and plovina write on disk for the same
+f0.txt; the page is driven through its fields, its file picker and its links as a user would.
+
+Environment: DESIGNER_PAGE (the built tarvek-designer.html), TARVEK and PLOVINA (native programs).
+"""
+import hashlib
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import browser  # noqa: E402
+
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+PAGE = pathlib.Path(os.environ.get("DESIGNER_PAGE", ROOT / "build/web/tarvek-designer.html"))
+TARVEK = os.environ.get("TARVEK", str(ROOT / "build/dev/bin/tarvek"))
+PLOVINA = os.environ.get("PLOVINA", str(ROOT / "build/dev/bin/plovina"))
+NAMES = ["PHI0", "PHI1", "PHI2", "PHI3", "H0", "H", "v0E", "RG"]
+EXAMPLE = "30 35 30 45 0.3 9 0.9 18".split()
+
+# Designs whose files are compared with the native programs'.
+DESIGNS = [
+    ("example", "en", EXAMPLE),
+    ("German", "de", EXAMPLE),
+    ("fractional spans", "en", "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split()),
+    ("undercut cam", "en", "30 35 30 45 0.3 9 0.9 1".split()),
+    ("zero span", "de", "30 35 0 45 0.3 9 0.9 18".split()),
+    ("no pre-cam", "en", "0 35 30 45 0.3 9 0.9 18".split()),
+    ("exponent and hexadecimal", "en", "3e1 35 0x1Ep0 45 0.3 9 .9 18".split()),
+    ("rise past 180 degrees", "en", "40 60 50 45 0.3 9 0.9 18".split()),
+]
+
+
+def native_run(f0_text, extra=None):
+    """Runs tarvek and then plovina in a fresh directory; returns (files, consoles)."""
+    with tempfile.TemporaryDirectory(prefix="designer-native-") as d:
+        directory = pathlib.Path(d)
+        (directory / "f0.txt").write_bytes(f0_text.encode())
+        for name, text in (extra or {}).items():
+            (directory / name).write_bytes(text.encode())
+        consoles = [subprocess.run([TARVEK], cwd=d, capture_output=True, timeout=60).stdout]
+        consoles.append(subprocess.run([PLOVINA], cwd=d, capture_output=True, timeout=60).stdout)
+        files = {p.name: p.read_bytes() for p in directory.iterdir()}
+    return files, [c.decode() for c in consoles]
+
+
+def f0_of(language, values):
+    return ("GERMAN" if language == "de" else "ENGLISH") + "\n" + " ".join(values) + "\n"
+
+
+class DesignerPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls._browser = browser.chromium()
+        cls.driver, cls.downloads = cls._browser.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._browser.__exit__(None, None, None)
+
+    def setUp(self):
+        browser.open_page(self.driver, PAGE)
+
+    # ---- driving the page ----
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def runs(self):
+        return int(self.js("return document.body.dataset.runs || '0'"))
+
+    def type_into(self, name, text):
+        field = self.driver.find_element(By.ID, "p-" + name)
+        if field.get_attribute("value") == text:
+            return
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(Keys.DELETE)
+        if text:
+            field.send_keys(text)
+
+    def paste_into(self, name, text):
+        """Replaces the field's text in one step, as a paste does."""
+        self.js("const f = document.getElementById('p-' + arguments[0]); f.value = arguments[1];"
+                "f.dispatchEvent(new Event('input', {bubbles: true}));", name, text)
+
+    def set_design(self, language, values):
+        Select(self.driver.find_element(By.ID, "language")).select_by_value(language)
+        for name, text in zip(NAMES, values):
+            self.type_into(name, text)
+
+    def field_values(self):
+        return [self.driver.find_element(By.ID, "p-" + n).get_attribute("value") for n in NAMES]
+
+    def offered(self):
+        return self.js("return [...document.querySelectorAll('#downloads a')].map(a => a.dataset.name)")
+
+    def download(self, name):
+        """Clicks the page's link for `name` and returns the bytes the browser saved."""
+        for old in self.downloads.iterdir():
+            old.unlink()
+        self.driver.find_element(By.CSS_SELECTOR, f'#downloads a[data-name="{name}"]').click()
+        target = self.downloads / name
+        end = time.monotonic() + 20
+        while time.monotonic() < end:
+            partial = list(self.downloads.glob("*.crdownload"))
+            if target.exists() and not partial:
+                return target.read_bytes()
+            time.sleep(0.05)
+        self.fail(f"{name} was not downloaded: {[p.name for p in self.downloads.iterdir()]}")
+
+    def pictures(self):
+        """The pictures shown, name -> a digest of the inline SVG."""
+        shown = self.js("return [...document.querySelectorAll('#pictures figure')]"
+                        ".map(f => [f.dataset.name, f.querySelector('.picture').innerHTML])")
+        return [(name, hashlib.sha256(svg.encode()).hexdigest()) for name, svg in shown]
+
+    def picture_text(self, name):
+        return self.js("return document.querySelector(`#pictures figure[data-name='${arguments[0]}']"
+                       " .picture`).textContent", name)
+
+    def report(self):
+        return self.js("return [...document.querySelectorAll('#report li')].map(l => l.textContent)")
+
+    # ---- the tests ----
+
+    def test_the_example_loads_and_shows_its_radii(self):
+        self.assertEqual(self.field_values(), EXAMPLE)
+        _, consoles = native_run(f0_of("en", EXAMPLE))
+        report = self.report()
+        radii = re.findall(r"^.*rho=.*$", consoles[0] + consoles[1], re.M)
+        self.assertEqual(len(radii), 3)  # tarvek's two radii, plovina's smallest with its angle
+        for line in radii + re.findall(r"^face width.*$", consoles[1], re.M):
+            self.assertIn(line, report)
+        self.assertIn("smallest curvature for flat-faced followers: rho=36.903424", report)
+        self.assertEqual([name for name, _ in self.pictures()], ["lift.svg", "cam.svg"])
+
+    def test_every_file_equals_the_native_programs_files(self):
+        for scenario, language, values in DESIGNS:
+            with self.subTest(scenario):
+                self.set_design(language, values)
+                native, consoles = native_run(f0_of(language, values))
+                self.assertEqual(sorted(self.offered()), sorted(native))
+                for name in native:
+                    self.assertEqual(self.download(name), native[name], f"{scenario}: {name}")
+                # The report is the consoles' own lines.
+                for line in self.report():
+                    self.assertIn(line, consoles[0] + consoles[1])
+
+    def test_a_change_updates_the_pictures_and_the_report(self):
+        # The base circle moves only the cam; the height moves both pictures.
+        steps = [("RG", "24", {"cam.svg"}), ("H", "7.5", {"lift.svg", "cam.svg"})]
+        values = list(EXAMPLE)
+        for name, text, changed in steps:
+            with self.subTest(name):
+                before = dict(self.pictures())
+                runs = self.runs()
+                self.type_into(name, text)
+                values[NAMES.index(name)] = text
+                self.assertGreater(self.runs(), runs)
+                after = dict(self.pictures())
+                self.assertEqual({n for n in after if after[n] != before[n]}, changed)
+                native, consoles = native_run(f0_of("en", values))
+                self.assertIn(re.search(r"^smallest radius.*$", consoles[1], re.M).group(0),
+                              self.report())
+                for picture in changed:
+                    self.assertEqual(self.download(picture), native[picture])
+        self.assertIn("RG = 24.000", self.picture_text("cam.svg"))
+
+    def test_a_bad_field_is_marked_and_the_last_pictures_stay(self):
+        # (scenario, field, text, what the message says); the count of parameters read is
+        # taken from native tarvek's own stop message for the same line.
+        cases = [
+            ("trailing letters", "PHI1", "35x", 'reads "35" and stops at "x"'),
+            ("decimal comma", "H0", "0,3", "decimal separator is a point"),
+            ("not a number", "RG", "abc", "is not a number"),
+            ("empty", "PHI3", "", "is empty"),
+            ("sign alone", "v0E", "-", "is not a number"),
+        ]
+        for scenario, name, text, says in cases:
+            with self.subTest(scenario):
+                browser.open_page(self.driver, PAGE)
+                good = self.pictures()
+                good_f1 = self.download("f1.txt")
+                self.paste_into(name, text)
+                field = self.driver.find_element(By.ID, "p-" + name)
+                self.assertIn("bad", field.get_attribute("class"))
+                message = self.driver.find_element(By.ID, "m-" + name).text
+                self.assertIn(name, message)
+                self.assertIn(says, message)
+                values = [text if n == name else v for n, v in zip(NAMES, EXAMPLE)]
+                _, consoles = native_run(f0_of("en", values))
+                read = re.search(r"holds only (\d) of 8", consoles[0]).group(1)
+                problem = self.driver.find_element(By.ID, "problem").text
+                self.assertIn(f"only {read} of 8", problem)
+                self.assertEqual(self.pictures(), good)
+                self.assertEqual(self.download("f1.txt"), good_f1)
+                self.assertTrue(self.driver.find_element(By.ID, "stale").is_displayed())
+                # Mending the field runs again and clears the mark.
+                self.type_into(name, dict(zip(NAMES, EXAMPLE))[name])
+                self.assertNotIn("bad", field.get_attribute("class"))
+                self.assertFalse(self.driver.find_element(By.ID, "problem").is_displayed())
+
+    def test_a_shared_link_restores_the_design(self):
+        values = "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split()
+        self.set_design("de", values)
+        link = self.driver.current_url
+        self.assertEqual(self.driver.find_element(By.ID, "share").get_attribute("href"), link)
+        self.driver.get("about:blank")
+        self.driver.get(link)
+        browser.wait_for(self.driver, "return document.body.dataset.ready === '1'")
+        self.assertEqual(self.field_values(), values)
+        self.assertEqual(Select(self.driver.find_element(By.ID, "language")).first_selected_option
+                         .get_attribute("value"), "de")
+        native, _ = native_run(f0_of("de", values))
+        self.assertEqual(self.download("f2.txt"), native["f2.txt"])
+
+    def test_loading_an_f0_file_fills_the_fields(self):
+        # Free text before GERMAN on line 1, tabs and a CR on line 2, a further line ignored.
+        text = "Nocken fuer GERMAN Motor\r\n25.5\t33.7  27.2 41.9 0.25 8.5 0.8 16\r\nrest\n"
+        with tempfile.TemporaryDirectory() as d:
+            path = pathlib.Path(d) / "f0.txt"
+            path.write_bytes(text.encode())
+            self.driver.find_element(By.ID, "load").send_keys(str(path))
+            browser.wait_for(self.driver, "return document.getElementById('p-RG').value === '16'")
+            native, _ = native_run(text)
+        self.assertEqual(self.field_values(), "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split())
+        self.assertEqual(self.download("f1.txt"), native["f1.txt"])
+        self.assertEqual(self.download("contour.dxf"), native["contour.dxf"])
+
+    def test_the_valve_train_group_writes_valvetrain_txt(self):
+        self.driver.find_element(By.CSS_SELECTOR, "#valvetrain-group summary").click()
+        self.driver.find_element(By.ID, "valvetrain-on").click()
+        self.assertIn("valvetrain.txt", self.offered())
+        written = self.download("valvetrain.txt").decode()
+        self.assertRegex(written, r"(?m)^lash = 0\.2$")
+        self.assertRegex(written, r"(?m)^rocker_ratio = 1$")
+        # Whatever plovina makes of it, the page offers the same files as the programs on disk.
+        native, _ = native_run(f0_of("en", EXAMPLE), {"valvetrain.txt": written})
+        self.assertEqual(sorted(self.offered()), sorted(native))
+        for name in native:
+            self.assertEqual(self.download(name), native[name], name)
+        self.assertIn("valvetrain=1", self.driver.current_url)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
