@@ -55,7 +55,7 @@
   const decoder = new TextDecoder('utf-8');
   let programs = null;  // the compiled programs, once loaded
   let lastGood = null;  // the files of the last complete design
-  const timing = { run: 0, total: 0, runs: 0 };
+  const timing = { run: 0, collect: 0, draw: 0, total: 0, runs: 0 };
   const fields = [];
   const settings = [];
 
@@ -198,23 +198,25 @@
     return { texts, f0, problems, read };
   }
 
+  // Changes to the page only where something changed: every write costs style and layout.
+  function setText(e, text) { if (e.textContent !== text) e.textContent = text; }
+  function setHidden(e, hidden) { if (e.hidden !== hidden) e.hidden = hidden; }
+
   function showProblems(reading) {
     fields.forEach((f, i) => {
       const p = reading.problems.find((q) => q.index === i);
-      f.input.classList.toggle('bad', !!p);
-      f.input.setAttribute('aria-invalid', p ? 'true' : 'false');
-      f.message.hidden = !p;
-      f.message.textContent = p ? p.text : '';
+      if (f.input.classList.contains('bad') !== !!p) {
+        f.input.classList.toggle('bad', !!p);
+        f.input.setAttribute('aria-invalid', p ? 'true' : 'false');
+      }
+      setHidden(f.message, !p);
+      setText(f.message, p ? p.text : '');
     });
     const box = $('problem');
-    if (reading.problems.length === 0) {
-      box.hidden = true;
-      box.textContent = '';
-      return;
-    }
     const count = reading.read < 8 ? `: tarvek would read only ${reading.read} of 8 parameters and stop` : '';
-    box.textContent = reading.problems.map((p) => p.text).join('; ') + count + '.';
-    box.hidden = false;
+    const text = reading.problems.length === 0 ? '' : reading.problems.map((p) => p.text).join('; ') + count + '.';
+    setText(box, text);
+    setHidden(box, text === '');
   }
 
   // ---- the files ---------------------------------------------------------------------------
@@ -291,13 +293,17 @@
 
   function showRun(result) {
     const report = $('report');
-    report.replaceChildren(...reportLines(result).map((l) => {
-      const li = element('li', {}, l);
-      if (/^(WARN|\.\.\.)/.test(l)) li.className = 'warning';
-      return li;
-    }));
+    const lines = reportLines(result);
+    lines.forEach((l, i) => {
+      let li = report.children[i];
+      if (!li) report.append(li = element('li'));
+      setText(li, l);
+      const warning = /^(WARN|\.\.\.)/.test(l);
+      if (li.classList.contains('warning') !== warning) li.classList.toggle('warning', warning);
+    });
+    while (report.children.length > lines.length) report.lastChild.remove();
     const ok = result.status[0] === 0 && result.status[1] === 0;
-    $('status').textContent = ok ? '' : `(tarvek status ${result.status[0]}, plovina status ${result.status[1]})`;
+    setText($('status'), ok ? '' : `(tarvek status ${result.status[0]}, plovina status ${result.status[1]})`);
 
     // Every picture the programs drew, their own SVG inline.
     const box = $('pictures');
@@ -312,16 +318,24 @@
       }
       box.append(figure);  // keeps the order
       const svg = decoder.decode(result.files.get(name)).replace(/^<\?xml[^>]*\?>\s*/, '');
+      // The picture's box takes its shape from the SVG, so that redrawing it lays out nothing
+      // around it.
+      const size = /<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"/.exec(svg);
+      if (size) figure.firstChild.style.aspectRatio = `${size[1]} / ${size[2]}`;
       figure.firstChild.innerHTML = svg;
     }
 
     const downloads = $('downloads');
-    downloads.replaceChildren(...orderedNames(result.files).map((name) => {
-      const li = element('li');
-      const a = element('a', { href: '#', download: name, 'data-name': name }, name);
-      li.append(a, ' ', element('span', { class: 'size' }, `${result.files.get(name).length} B`));
-      return li;
-    }));
+    const offered = orderedNames(result.files);
+    if ([...downloads.children].map((li) => li.dataset.name).join('/') !== offered.join('/')) {
+      downloads.replaceChildren(...offered.map((name) => {
+        const li = element('li', { 'data-name': name });
+        const a = element('a', { href: '#', download: name, 'data-name': name }, name);
+        li.append(a, ' ', element('span', { class: 'size' }));
+        return li;
+      }));
+    }
+    for (const li of downloads.children) setText(li.lastChild, `${result.files.get(li.dataset.name).length} B`);
     showConsole();
   }
 
@@ -343,8 +357,10 @@
   }
 
   function setStale(stale) {
-    $('stale').hidden = !stale || !lastGood;
-    for (const id of ['pictures', 'downloads', 'report']) $(id).classList.toggle('stale', stale);
+    setHidden($('stale'), !stale || !lastGood);
+    for (const id of ['pictures', 'downloads', 'report']) {
+      if ($(id).classList.contains('stale') !== stale) $(id).classList.toggle('stale', stale);
+    }
   }
 
   // ---- the link ----------------------------------------------------------------------------
@@ -372,14 +388,20 @@
     return true;
   }
 
+  // The address bar follows the design once the typing pauses: browsers take a replaceState
+  // slowly and ignore it when it comes hundreds of times a second, as it does from a slider.
+  let hashTimer = 0;
   function saveHash(hash) {
-    $('share').href = hash;
+    if ($('share').getAttribute('href') !== hash) $('share').setAttribute('href', hash);
+    clearTimeout(hashTimer);
     if (location.hash === hash) return;
-    try {
-      history.replaceState(null, '', hash);
-    } catch (e) {
-      location.replace(hash);
-    }
+    hashTimer = setTimeout(() => {
+      try {
+        history.replaceState(null, '', hash);
+      } catch (e) {
+        location.replace(hash);
+      }
+    }, 200);
   }
 
   // ---- the update on every change ----------------------------------------------------------
@@ -387,7 +409,7 @@
   function update() {
     if (!programs) return;
     const start = performance.now();
-    $('valvetrain-group').classList.toggle('on', valvetrainOn());
+    if ($('valvetrain-group').classList.contains('on') !== valvetrainOn()) $('valvetrain-group').classList.toggle('on');
     const reading = readFields();
     showProblems(reading);
     saveHash(stateHash(reading));
@@ -397,12 +419,17 @@
     }
     const inputs = { 'f0.txt': reading.f0 };
     if (valvetrainOn()) inputs['valvetrain.txt'] = valvetrainText();
+    const before = performance.now();
     const result = runPrograms(inputs);
+    const collected = performance.now();
     lastGood = result;
     showRun(result);
     setStale(false);
+    const end = performance.now();
     timing.run = result.runTime;
-    timing.total = performance.now() - start;
+    timing.collect = collected - before - result.runTime;
+    timing.draw = end - collected;
+    timing.total = end - start;
     timing.runs += 1;
     document.body.dataset.runs = String(timing.runs);
   }

@@ -214,8 +214,8 @@ class DesignerPage(unittest.TestCase):
     def test_a_shared_link_restores_the_design(self):
         values = "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split()
         self.set_design("de", values)
-        link = self.driver.current_url
-        self.assertEqual(self.driver.find_element(By.ID, "share").get_attribute("href"), link)
+        link = self.driver.find_element(By.ID, "share").get_attribute("href")
+        browser.wait_for(self.driver, f"return location.href === {link!r}")  # once typing pauses
         self.driver.get("about:blank")
         self.driver.get(link)
         browser.wait_for(self.driver, "return document.body.dataset.ready === '1'")
@@ -250,7 +250,8 @@ class DesignerPage(unittest.TestCase):
         self.assertEqual(sorted(self.offered()), sorted(native))
         for name in native:
             self.assertEqual(self.download(name), native[name], name)
-        self.assertIn("valvetrain=1", self.driver.current_url)
+        self.assertIn("valvetrain=1",
+                      self.driver.find_element(By.ID, "share").get_attribute("href"))
 
 
 if __name__ == "__main__":

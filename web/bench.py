@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Times the designer page in headless Chromium: from a change of a field to the updated
+pictures, laid out, measured inside the page with performance.now(), and prints the figures.
+
+  web/bench.py [PAGE] [--changes N]
+"""
+import argparse
+import os
+import pathlib
+import statistics
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "tests"))
+import browser  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+
+# (scenario, the eight numbers, the field that changes, its two values, the time allowed in ms)
+CASES = [
+    ("example", "30 35 30 45 0.3 9 0.9 18", "RG", ("18", "18.5"), 16),
+    ("example, height", "30 35 30 45 0.3 9 0.9 18", "H", ("9", "9.1"), 16),
+    ("spans totalling 5000 degrees", "1250 1250 1250 1250 0.3 9 0.9 18", "H", ("9", "9.1"), 100),
+]
+
+# One change: the field's new text and its input event, which runs both programs and redraws;
+# then a forced style and layout pass, so that the time covers all the browser does before
+# painting the frame.
+TIMING = """
+const [name, values, changes, done] = arguments;
+const field = document.getElementById('p-' + name);
+const run = [], collect = [], draw = [], total = [];
+for (let i = 0; i < changes; ++i) {
+  const start = performance.now();
+  field.value = values[i % 2];
+  field.dispatchEvent(new Event('input', {bubbles: true}));
+  document.getElementById('pictures').getBoundingClientRect();
+  document.body.offsetHeight;
+  total.push(performance.now() - start);
+  const t = window.tarvekDesigner.timing;
+  run.push(t.run); collect.push(t.collect); draw.push(t.draw);
+}
+done({run, collect, draw, total});
+"""
+
+
+def summary(values):
+    values = sorted(values)
+    return (statistics.median(values), values[int(0.95 * (len(values) - 1))], values[-1])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page", nargs="?", default=str(ROOT / "build/web/tarvek-designer.html"))
+    parser.add_argument("--changes", type=int, default=100)
+    args = parser.parse_args()
+    size = os.path.getsize(args.page)
+    print(f"page: {args.page}: {size} bytes ({size / 1024:.0f} KiB, limit 500 KiB)")
+    failed = size > 500 * 1024
+    with browser.chromium() as (driver, _):
+        for scenario, numbers, name, values, allowed in CASES:
+            fragment = "#lang=en&" + "&".join(
+                f"{n}={v}" for n, v in zip(["PHI0", "PHI1", "PHI2", "PHI3", "H0", "H", "v0E", "RG"],
+                                           numbers.split()))
+            browser.open_page(driver, args.page, fragment)
+            driver.execute_async_script(TIMING, name, list(values), 10)  # warm up the JIT
+            t = driver.execute_async_script(TIMING, name, list(values), args.changes)
+            run, total = summary(t["run"]), summary(t["total"])
+            verdict = "ok" if total[1] <= allowed else "TOO SLOW"
+            failed |= total[1] > allowed
+            print(f"{scenario} ({numbers}; {name} changes {args.changes} times):")
+            print(f"  programs (tarvek + plovina) ms: median {run[0]:.2f}, p95 {run[1]:.2f}, "
+                  f"max {run[2]:.2f}")
+            for part in ("collect", "draw"):
+                p = summary(t[part])
+                print(f"  {part} ms: median {p[0]:.2f}, p95 {p[1]:.2f}, max {p[2]:.2f}")
+            print(f"  change to laid-out pictures ms: median {total[0]:.2f}, p95 {total[1]:.2f}, "
+                  f"max {total[2]:.2f}  (allowed {allowed}: {verdict})")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
