@@ -9,9 +9,9 @@
 
 #include <emscripten/emscripten.h>
 
-#include "app/memory_files.hpp"
 #include "app/run.hpp"
 #include "io/input_stream.hpp"
+#include "io/memory_files.hpp"
 #include "io/parameter_file.hpp"
 #include "plovina/plovina.hpp"
 
