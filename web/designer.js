@@ -25,22 +25,24 @@
   ];
   const EXAMPLE = ['30', '35', '30', '45', '0.3', '9', '0.9', '18'];
 
-  // valvetrain.txt, read by plovina when it lies beside f0.txt: a direct-acting bucket tappet,
-  // lash 0.2, at two speeds. Each line is written as "name = value".
+  // valvetrain.txt, read by plovina when it lies beside f0.txt: "name = value" lines. The
+  // values start as a direct-acting bucket tappet on a steel cam at two speeds; an empty field
+  // leaves its line out, and plovina takes its default.
   const VALVETRAIN = [
-    { name: 'unit', value: 'mm', choices: ['mm', 'in'], meaning: 'length unit of f0.txt and of the lengths here' },
-    { name: 'rocker_ratio', value: '1', meaning: 'valve lift per cam lift; 1 for a direct-acting bucket' },
-    { name: 'lash', value: '0.2', unit: 'len', meaning: 'valve lash, taken up by the pre-cam' },
-    { name: 'moving_mass', value: '0.12', unit: 'kg', meaning: 'mass moved with the valve, reduced to the valve' },
+    { name: 'unit', value: 'mm', choices: ['mm', 'in'], meaning: 'the length unit of f0.txt and of the lengths here' },
+    { name: 'rocker_ratio', value: '1', meaning: 'valve lift per tappet lift; 1 for a direct-acting bucket' },
+    { name: 'lash', value: '0.2', unit: 'len', meaning: 'valve lash, at the valve' },
+    { name: 'moving_mass', value: '0.107', unit: 'kg', meaning: 'effective moving mass at the valve' },
     { name: 'spring_preload', value: '250', unit: 'N', meaning: 'spring force with the valve closed' },
-    { name: 'spring_rate', value: '45', unit: 'N/mm', meaning: 'spring stiffness' },
-    { name: 'rpm', value: '3000, 6500', unit: '1/min', meaning: 'engine speeds, comma-separated (the cam turns at half)' },
-    { name: 'lobe_width', value: '12', unit: 'len', meaning: 'width of the cam lobe' },
-    { name: 'cam_modulus', value: '210000', unit: 'N/mm2', meaning: "Young's modulus of the cam" },
+    { name: 'spring_rate', value: '30', unit: 'N/len', meaning: 'spring force per length unit of compression' },
+    { name: 'rpm', value: '3000, 6000', unit: '1/min', meaning: 'engine speeds, comma-separated (the cam turns at half of it)' },
+    { name: 'lobe_width', value: '12', unit: 'len', meaning: 'lobe width in contact with the tappet, for the Hertz stress' },
+    { name: 'allowable_stress', value: '1000', unit: 'MPa', meaning: 'contact stress limit' },
+    { name: 'max_lift_angle', value: '110', unit: 'deg', meaning: 'crank angle of full valve lift after top dead centre' },
+    { name: 'cam_modulus', value: '210000', unit: 'MPa', meaning: "Young's modulus of the cam" },
     { name: 'cam_poisson', value: '0.3', meaning: "Poisson's ratio of the cam" },
-    { name: 'tappet_modulus', value: '210000', unit: 'N/mm2', meaning: "Young's modulus of the tappet" },
+    { name: 'tappet_modulus', value: '210000', unit: 'MPa', meaning: "Young's modulus of the tappet" },
     { name: 'tappet_poisson', value: '0.3', meaning: "Poisson's ratio of the tappet" },
-    { name: 'allowable_stress', value: '1300', unit: 'N/mm2', meaning: 'allowed contact (Hertz) stress' },
   ];
 
   // Longer designs are left to the programs on disk: the page stays responsive.
@@ -228,7 +230,8 @@
   function valvetrainOn() { return $('valvetrain-on').checked; }
 
   function valvetrainText() {
-    return settings.map((s) => `${s.setting.name} = ${s.input.value.trim()}\n`).join('');
+    return settings.filter((s) => s.input.value.trim() !== '')
+      .map((s) => `${s.setting.name} = ${s.input.value.trim()}\n`).join('');
   }
 
   // One run of both programs on `inputs` (name -> text); returns their consoles, statuses and

@@ -34,7 +34,8 @@ DESIGNS = [
     ("example", "en", EXAMPLE),
     ("German", "de", EXAMPLE),
     ("fractional spans", "en", "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split()),
-    ("undercut cam", "en", "30 35 30 45 0.3 9 0.9 1".split()),
+    ("small base circle", "en", "30 35 30 45 0.3 9 0.9 1".split()),
+    ("undercut cam", "de", "30 35 30 10 0.3 9 0.9 5".split()),
     ("zero span", "de", "30 35 0 45 0.3 9 0.9 18".split()),
     ("no pre-cam", "en", "0 35 30 45 0.3 9 0.9 18".split()),
     ("exponent and hexadecimal", "en", "3e1 35 0x1Ep0 45 0.3 9 .9 18".split()),
@@ -228,15 +229,49 @@ class DesignerPage(unittest.TestCase):
     def test_loading_an_f0_file_fills_the_fields(self):
         # Free text before GERMAN on line 1, tabs and a CR on line 2, a further line ignored.
         text = "Nocken fuer GERMAN Motor\r\n25.5\t33.7  27.2 41.9 0.25 8.5 0.8 16\r\nrest\n"
-        with tempfile.TemporaryDirectory() as d:
-            path = pathlib.Path(d) / "f0.txt"
-            path.write_bytes(text.encode())
-            self.driver.find_element(By.ID, "load").send_keys(str(path))
-            browser.wait_for(self.driver, "return document.getElementById('p-RG').value === '16'")
-            native, _ = native_run(text)
-        self.assertEqual(self.field_values(), "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split())
-        self.assertEqual(self.download("f1.txt"), native["f1.txt"])
-        self.assertEqual(self.download("contour.dxf"), native["contour.dxf"])
+        native, _ = native_run(text)
+        for way in ("file picker", "drop"):
+            with self.subTest(way):
+                browser.open_page(self.driver, PAGE)
+                if way == "file picker":
+                    with tempfile.TemporaryDirectory() as d:
+                        path = pathlib.Path(d) / "f0.txt"
+                        path.write_bytes(text.encode())
+                        self.driver.find_element(By.ID, "load").send_keys(str(path))
+                        browser.wait_for(self.driver,
+                                         "return document.getElementById('p-RG').value === '16'")
+                else:
+                    self.js("const data = new DataTransfer();"
+                            "data.items.add(new File([arguments[0]], 'f0.txt'));"
+                            "for (const type of ['dragenter', 'dragover', 'drop'])"
+                            "  document.body.dispatchEvent(new DragEvent(type,"
+                            "    {dataTransfer: data, bubbles: true, cancelable: true}));", text)
+                    browser.wait_for(self.driver,
+                                     "return document.getElementById('p-RG').value === '16'")
+                self.assertEqual(self.field_values(),
+                                 "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split())
+                self.assertFalse(self.driver.find_element(By.ID, "drop-hint").is_displayed())
+                self.assertEqual(self.download("f1.txt"), native["f1.txt"])
+                self.assertEqual(self.download("contour.dxf"), native["contour.dxf"])
+
+    def test_warnings_are_marked_and_the_console_opens(self):
+        designs = [("undercut cam", "30 35 30 10 0.3 9 0.9 5".split()),
+                   ("rise past 180 degrees", "40 60 50 45 0.3 9 0.9 18".split())]
+        for scenario, values in designs:
+            with self.subTest(scenario):
+                self.set_design("en", values)
+                native, consoles = native_run(f0_of("en", values))
+                warnings = [l for l in consoles[1].splitlines() if re.match(r"WARN|\.\.\.", l)]
+                self.assertTrue(warnings)
+                shown = self.js("return [...document.querySelectorAll('#report li.warning')]"
+                                ".map(l => l.textContent)")
+                self.assertEqual(shown, warnings)
+                self.assertEqual([n for n, _ in self.pictures()],
+                                 [n for n in ("lift.svg", "cam.svg") if n in native])
+                self.driver.find_element(By.CSS_SELECTOR, "#console-group summary").click()
+                console = self.driver.find_element(By.ID, "console").get_attribute("textContent")
+                self.assertEqual(console, "$ tarvek\n" + consoles[0] + "\n$ plovina\n" + consoles[1])
+                self.driver.find_element(By.CSS_SELECTOR, "#console-group summary").click()
 
     def test_the_valve_train_group_writes_valvetrain_txt(self):
         self.driver.find_element(By.CSS_SELECTOR, "#valvetrain-group summary").click()
