@@ -57,7 +57,7 @@
   const decoder = new TextDecoder('utf-8');
   let programs = null;  // the compiled programs, once loaded
   let lastGood = null;  // the files of the last complete design
-  const timing = { run: 0, collect: 0, draw: 0, total: 0, runs: 0 };
+  const timing = { check: 0, run: 0, collect: 0, draw: 0, total: 0, runs: 0 };
   const fields = [];
   const settings = [];
 
@@ -311,22 +311,19 @@
     // Every picture the programs drew, their own SVG inline.
     const box = $('pictures');
     const names = orderedNames(result.files).filter((n) => n.endsWith('.svg'));
-    const figures = new Map([...box.children].map((f) => [f.dataset.name, f]));
-    for (const [name, figure] of figures) if (!names.includes(name)) figure.remove();
-    for (const name of names) {
-      let figure = figures.get(name);
-      if (!figure) {
-        figure = element('figure', { 'data-name': name });
-        figure.append(element('div', { class: 'picture' }), element('figcaption', {}, name));
+    for (const figure of [...box.children]) if (!names.includes(figure.dataset.name)) figure.remove();
+    names.forEach((name, i) => {
+      let figure = box.children[i];
+      if (!figure || figure.dataset.name !== name) {
+        figure = [...box.children].find((f) => f.dataset.name === name);
+        if (!figure) {
+          figure = element('figure', { 'data-name': name });
+          figure.append(element('div', { class: 'picture' }), element('figcaption', {}, name));
+        }
+        box.insertBefore(figure, box.children[i] || null);
       }
-      box.append(figure);  // keeps the order
-      const svg = decoder.decode(result.files.get(name)).replace(/^<\?xml[^>]*\?>\s*/, '');
-      // The picture's box takes its shape from the SVG, so that redrawing it lays out nothing
-      // around it.
-      const size = /<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"/.exec(svg);
-      if (size) figure.firstChild.style.aspectRatio = `${size[1]} / ${size[2]}`;
-      figure.firstChild.innerHTML = svg;
-    }
+      showPicture(figure.firstChild, decoder.decode(result.files.get(name)));
+    });
 
     const downloads = $('downloads');
     const offered = orderedNames(result.files);
@@ -340,6 +337,59 @@
     }
     for (const li of downloads.children) setText(li.lastChild, `${result.files.get(li.dataset.name).length} B`);
     showConsole();
+  }
+
+  // Shows an SVG text in `box`. A redraw changes only the elements and attributes that differ
+  // from the picture shown, so that the browser lays out again only what moved.
+  const shownSvg = new WeakMap();
+  function showPicture(box, text) {
+    if (shownSvg.get(box) === text) return;
+    shownSvg.set(box, text);
+    // The HTML parser reads SVG as well as the XML parser does, in half the time; a template
+    // keeps the new nodes inert until they are needed.
+    const parsed = document.createElement('template');
+    parsed.innerHTML = text.replace(/^<\?xml[^>]*\?>\s*/, '');
+    const fresh = parsed.content.firstElementChild;
+    const shown = box.firstElementChild;
+    if (!fresh || fresh.nodeName !== 'svg') {
+      box.replaceChildren(parsed.content);
+      return;
+    }
+    // The box takes its shape from the picture, so that nothing around it moves.
+    const ratio = `${fresh.getAttribute('width')} / ${fresh.getAttribute('height')}`;
+    if (box.style.aspectRatio !== ratio) box.style.aspectRatio = ratio;
+    if (shown && shown.nodeName === 'svg') patchNode(shown, fresh);
+    else box.replaceChildren(fresh);
+  }
+
+  function sameAttributeNames(a, b) {
+    if (a.attributes.length !== b.attributes.length) return false;
+    for (let i = 0; i < a.attributes.length; ++i) {
+      if (a.attributes[i].name !== b.attributes[i].name) return false;
+    }
+    return true;
+  }
+
+  // Makes `shown` equal to `fresh`: the same nodes, attributes in the same order, the same text.
+  function patchNode(shown, fresh) {
+    if (shown.nodeType !== fresh.nodeType || shown.nodeName !== fresh.nodeName ||
+        (fresh.nodeType === Node.ELEMENT_NODE && !sameAttributeNames(shown, fresh))) {
+      shown.replaceWith(fresh.cloneNode(true));
+      return;
+    }
+    if (fresh.nodeType !== Node.ELEMENT_NODE) {
+      if (shown.nodeValue !== fresh.nodeValue) shown.nodeValue = fresh.nodeValue;
+      return;
+    }
+    for (const a of fresh.attributes) {
+      if (shown.getAttribute(a.name) !== a.value) shown.setAttribute(a.name, a.value);
+    }
+    const have = shown.childNodes, want = fresh.childNodes;
+    for (let i = 0; i < want.length; ++i) {
+      if (i < have.length) patchNode(have[i], want[i]);
+      else shown.append(want[i].cloneNode(true));
+    }
+    while (have.length > want.length) shown.lastChild.remove();
   }
 
   function showConsole() {
@@ -429,6 +479,7 @@
     showRun(result);
     setStale(false);
     const end = performance.now();
+    timing.check = before - start;
     timing.run = result.runTime;
     timing.collect = collected - before - result.runTime;
     timing.draw = end - collected;

@@ -126,6 +126,17 @@ class DesignerPage(unittest.TestCase):
                         ".map(f => [f.dataset.name, f.querySelector('.picture').innerHTML])")
         return [(name, hashlib.sha256(svg.encode()).hexdigest()) for name, svg in shown]
 
+    def assert_pictures_are_the_files(self, files):
+        """The SVG shown is, node for node, the file plovina wrote (as the browser parses both)."""
+        for name, _ in self.pictures():
+            same = self.js("const shown = document.querySelector("
+                           "`#pictures figure[data-name='${arguments[0]}'] .picture svg`);"
+                           "const file = new DOMParser().parseFromString(arguments[1], 'image/svg+xml');"
+                           "const s = new XMLSerializer();"
+                           "return s.serializeToString(shown) === s.serializeToString(file.documentElement);",
+                           name, files[name].decode())
+            self.assertTrue(same, name)
+
     def picture_text(self, name):
         return self.js("return document.querySelector(`#pictures figure[data-name='${arguments[0]}']"
                        " .picture`).textContent", name)
@@ -154,6 +165,7 @@ class DesignerPage(unittest.TestCase):
                 self.assertEqual(sorted(self.offered()), sorted(native))
                 for name in native:
                     self.assertEqual(self.download(name), native[name], f"{scenario}: {name}")
+                self.assert_pictures_are_the_files(native)
                 # The report is the consoles' own lines.
                 for line in self.report():
                     self.assertIn(line, consoles[0] + consoles[1])
@@ -176,6 +188,7 @@ class DesignerPage(unittest.TestCase):
                               self.report())
                 for picture in changed:
                     self.assertEqual(self.download(picture), native[picture])
+                self.assert_pictures_are_the_files(native)
         self.assertIn("RG = 24.000", self.picture_text("cam.svg"))
 
     def test_a_bad_field_is_marked_and_the_last_pictures_stay(self):
