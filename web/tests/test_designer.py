@@ -5,6 +5,7 @@ f0.txt; the page is driven through its fields, its file picker and its links as 
 
 Environment: DESIGNER_PAGE (the built tarvek-designer.html), TARVEK and PLOVINA (native programs).
 """
+import base64
 import hashlib
 import os
 import pathlib
@@ -169,6 +170,30 @@ class DesignerPage(unittest.TestCase):
                 # The report is the consoles' own lines.
                 for line in self.report():
                     self.assertIn(line, consoles[0] + consoles[1])
+
+    def test_random_designs_give_the_native_files(self):
+        # The page's C library is not the native one (its sin, cos, pow and number scan are
+        # emscripten's): random designs, through the page's programs, against the native files.
+        random = __import__("random").Random(20261216)
+        for i in range(120):
+            values = [f"{random.uniform(0, 90):.{random.randint(0, 3)}f}" for _ in range(4)]
+            values += [f"{random.uniform(0, 1):.3f}", f"{random.uniform(0.5, 20):.2f}",
+                       f"{random.uniform(0, 3):.4f}", f"{random.uniform(-5, 60):.1f}"]
+            f0 = f0_of(random.choice(["en", "de"]), values)
+            native, consoles = native_run(f0)
+            page = self.js(
+                "const r = window.tarvekDesigner.runPrograms({'f0.txt': arguments[0]});"
+                "const text = (b) => { let s = '';"
+                "  for (let i = 0; i < b.length; i += 8192)"
+                "    s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));"
+                "  return btoa(s); };"
+                "return {files: Object.fromEntries([...r.files].map(([n, b]) => [n, text(b)])),"
+                "        console: r.console};", f0)
+            with self.subTest(f0=f0):
+                self.assertEqual(page["console"], consoles)
+                self.assertEqual(sorted(page["files"]), sorted(native))
+                for name, content in native.items():
+                    self.assertEqual(base64.b64decode(page["files"][name]), content, name)
 
     def test_a_change_updates_the_pictures_and_the_report(self):
         # The base circle moves only the cam; the height moves both pictures.
