@@ -285,12 +285,15 @@
       if (tarvek[i] === '' && lines.length > 0) break;
       if (tarvek[i] !== '') lines.push(tarvek[i]);
     }
+    // Blank lines of plovina's report keep its groups apart (an empty entry).
     const names = [...result.files.keys()];
     const plovina = linesOf(result.console[1]).slice(3);
     for (const l of plovina) {
-      if (l === '' || names.some((n) => l.endsWith(': ' + n))) continue;
+      if (names.some((n) => l.endsWith(': ' + n))) continue;
+      if (l === '' && (lines.length === 0 || lines[lines.length - 1] === '')) continue;
       lines.push(l);
     }
+    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
     return lines;
   }
 
