@@ -250,6 +250,31 @@ class DesignerPage(unittest.TestCase):
                 self.assertNotIn("bad", field.get_attribute("class"))
                 self.assertFalse(self.driver.find_element(By.ID, "problem").is_displayed())
 
+    def test_a_whole_line_problem_keeps_the_last_pictures(self):
+        # Eight good numbers that the page still does not run: a blank inside a field, and spans
+        # beyond what it draws live.
+        cases = [("a blank inside a field", "PHI2", "30 1", "PHI2 holds a blank"),
+                 ("spans beyond the page", "PHI0", "200000", "the spans total 200110 degrees")]
+        for scenario, name, text, says in cases:
+            with self.subTest(scenario):
+                browser.open_page(self.driver, PAGE)
+                good, runs = self.pictures(), self.runs()
+                self.paste_into(name, text)
+                self.assertIn(says, self.driver.find_element(By.ID, "problem").text)
+                self.assertEqual(self.runs(), runs)
+                self.assertEqual(self.pictures(), good)
+
+    def test_a_slider_sets_its_field_and_runs(self):
+        runs = self.runs()
+        self.js("const s = document.getElementById('s-RG'); s.value = '24.5';"
+                "s.dispatchEvent(new Event('input', {bubbles: true}));")
+        self.assertEqual(self.driver.find_element(By.ID, "p-RG").get_attribute("value"), "24.5")
+        self.assertEqual(self.runs(), runs + 1)
+        self.assertIn("RG = 24.500", self.picture_text("cam.svg"))
+        # Typing moves the slider, as far as its range goes.
+        self.type_into("RG", "30")
+        self.assertEqual(self.js("return document.getElementById('s-RG').value"), "30")
+
     def test_a_shared_link_restores_the_design(self):
         values = "25.5 33.7 27.2 41.9 0.25 8.5 0.8 16".split()
         self.set_design("de", values)
