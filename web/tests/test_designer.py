@@ -344,10 +344,15 @@ class DesignerPage(unittest.TestCase):
         self.assertRegex(written, r"(?m)^lash = 0\.2$")
         self.assertRegex(written, r"(?m)^rocker_ratio = 1$")
         # Whatever plovina makes of it, the page offers the same files as the programs on disk.
-        native, _ = native_run(f0_of("en", EXAMPLE), {"valvetrain.txt": written})
+        native, consoles = native_run(f0_of("en", EXAMPLE), {"valvetrain.txt": written})
         self.assertEqual(sorted(self.offered()), sorted(native))
         for name in native:
             self.assertEqual(self.download(name), native[name], name)
+        self.assertEqual(sorted(n for n, _ in self.pictures()),
+                         sorted(n for n in native if n.endswith(".svg")))
+        self.assert_pictures_are_the_files(native)
+        for line in self.report():
+            self.assertIn(line, consoles[1] + consoles[0])
         self.assertIn("valvetrain=1",
                       self.driver.find_element(By.ID, "share").get_attribute("href"))
 
