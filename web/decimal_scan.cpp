@@ -1,9 +1,11 @@
 #include "web/decimal_scan.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 namespace tarvek::web {
 namespace {
@@ -152,6 +154,61 @@ double scan_decimal(const char* text, char** end) {
     return finish(after, negative ? -value : value);
   }
   return finish(after, library_value(number, after));
+}
+
+std::from_chars_result scan_chars(const char* first, const char* last, double& value,
+                                  std::chars_format format) {
+  const std::from_chars_result no_number{first, std::errc::invalid_argument};
+  if (first == last || is_space(*first) || *first == '+') return no_number;
+  const char* p = first;
+  if (*p == '-') ++p;
+
+  // The words: strtod's reading of a bounded copy (the longest word, "nan(...)", is short).
+  const std::string head(p, p + std::min<std::ptrdiff_t>(last - p, 8));
+  if (starts_with_word(head.c_str(), "inf") || starts_with_word(head.c_str(), "nan")) {
+    const std::string text(first, last);
+    char* end = nullptr;
+    value = scan_decimal(text.c_str(), &end);
+    return {first + (end - text.c_str()), std::errc()};
+  }
+
+  // The match of the format's pattern, copied as strtod's text: digits [. digits] and the
+  // exponent the format allows; hexadecimal digits get strtod's "0x".
+  const bool hex = format == std::chars_format::hex;
+  const auto digit = hex ? is_hex_digit : is_digit;
+  std::string text(first, p);
+  if (hex) text += "0x";
+  bool any = false, nonzero = false;
+  const auto take_digits = [&]() {
+    for (; p != last && digit(*p); ++p) {
+      any = true;
+      nonzero = nonzero || *p != '0';
+      text += *p;
+    }
+  };
+  take_digits();
+  if (p != last && *p == '.' && (any || (p + 1 != last && digit(p[1])))) {
+    text += *p++;
+    take_digits();
+  }
+  if (!any) return no_number;
+  const char* const significand_end = p;
+  if (format != std::chars_format::fixed && p != last && lower(*p) == (hex ? 'p' : 'e')) {
+    const char* q = p + 1;
+    if (q != last && (*q == '+' || *q == '-')) ++q;
+    if (q != last && is_digit(*q)) {
+      while (q != last && is_digit(*q)) ++q;
+      text.append(p, q);
+      p = q;
+    }
+  }
+  if (format == std::chars_format::scientific && p == significand_end) return no_number;
+
+  const double result = scan_decimal(text.c_str(), nullptr);
+  // Out of the double's range: to infinity, or a nonzero text to zero.
+  if (std::isinf(result) || (result == 0 && nonzero)) return {p, std::errc::result_out_of_range};
+  value = result;
+  return {p, std::errc()};
 }
 
 }  // namespace tarvek::web

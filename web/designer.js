@@ -130,11 +130,12 @@
   // How far the C library's %lf gets into `text` (the scan tarvek reads f0.txt with).
   function scan(text) {
     const size = programs.lengthBytesUTF8(text) + 1;
-    const at = programs._malloc(size + 8);
+    const at = programs._malloc(size);
+    const valueAt = programs._malloc(8);  // malloc aligns it for a double
     programs.stringToUTF8(text, at, size);
-    const valueAt = at + size + ((8 - ((at + size) % 8)) % 8);
     const taken = programs._designer_scan(at, valueAt);
     const value = new Float64Array(programs.HEAPU8.buffer, valueAt, 1)[0];
+    programs._free(valueAt);
     programs._free(at);
     return { taken, value };
   }

@@ -1,8 +1,9 @@
-// The page's strtod against the C library's, which is correctly rounded here: the same double,
-// bit for bit, and the same end of the number, for the texts tarvek writes and for the edges of
-// the grammar.
+// The page's strtod and from_chars against the native library's, which are correctly rounded: the
+// same double, bit for bit, the same end of the number and the same error, for the texts tarvek
+// writes and for the edges of the grammar.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -86,10 +87,34 @@ const Case kCases[] = {
     {"a comma", "1,5"},
 };
 
+// The same for from_chars in each format, against the native library's from_chars.
+void expect_chars_as_library(const std::string& text, std::chars_format format) {
+  double expected = -1.5, actual = -1.5;  // what a failed read leaves
+  const char* const first = text.data();
+  const char* const last = text.data() + text.size();
+  const auto library = std::from_chars(first, last, expected, format);
+  const auto ours = tarvek::web::scan_chars(first, last, actual, format);
+  const int f = static_cast<int>(format);
+  ASSERT_EQ(static_cast<int>(ours.ec), static_cast<int>(library.ec)) << '"' << text << "\" " << f;
+  ASSERT_EQ(ours.ptr - first, library.ptr - first) << '"' << text << "\" " << f;
+  if (std::isnan(expected)) {
+    // libstdc++ drops the sign of "-nan", strtod keeps it; plovina takes either as not finite.
+    ASSERT_TRUE(std::isnan(actual)) << text;
+  } else {
+    ASSERT_EQ(bits_of(actual), bits_of(expected)) << '"' << text << "\" " << f;
+  }
+}
+
+constexpr std::chars_format kFormats[] = {std::chars_format::general, std::chars_format::scientific,
+                                          std::chars_format::fixed, std::chars_format::hex};
+
 class ScanCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ScanCase, AsTheLibrary) {
   expect_as_library(GetParam().text);
+  for (const std::chars_format format : kFormats) {
+    expect_chars_as_library(GetParam().text, format);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScanCase, ::testing::ValuesIn(kCases),
@@ -118,6 +143,9 @@ TEST(ScanDifferential, PrintedDoublesReadBackAsTheLibrary) {
       std::snprintf(text, sizeof text, format, value);
       expect_as_library(text);
     }
+    // As plovina reads a value of f1.txt: the field without its blanks and its '+'.
+    std::snprintf(text, sizeof text, "%.7E", value);
+    expect_chars_as_library(text, std::chars_format::scientific);
     std::uint64_t bits = random();
     double any;
     std::memcpy(&any, &bits, sizeof any);
@@ -142,6 +170,7 @@ TEST(ScanDifferential, RandomDecimalTextsAsTheLibrary) {
       text += 'e' + std::to_string(static_cast<int>(random() % 70) - 35);
     }
     expect_as_library(text);
+    for (const std::chars_format format : kFormats) expect_chars_as_library(text, format);
   }
 }
 

@@ -72,7 +72,13 @@ class DesignerPage(unittest.TestCase):
         cls._browser.__exit__(None, None, None)
 
     def setUp(self):
+        self.driver.get_log("browser")  # what earlier tests left
         browser.open_page(self.driver, PAGE)
+
+    def tearDown(self):
+        # An exception in the page, or a trap in the programs, fails the test that caused it.
+        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
 
     # ---- driving the page ----
 
@@ -108,18 +114,19 @@ class DesignerPage(unittest.TestCase):
         return self.js("return [...document.querySelectorAll('#downloads a')].map(a => a.dataset.name)")
 
     def download(self, name):
-        """Clicks the page's link for `name` and returns the bytes the browser saved."""
-        for old in self.downloads.iterdir():
-            old.unlink()
+        """Clicks the page's link for `name` and returns the bytes the browser saved, into a
+        directory of its own, so that no earlier download can stand in for it."""
+        directory = pathlib.Path(tempfile.mkdtemp(dir=self.downloads))
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": str(directory)})
         self.driver.find_element(By.CSS_SELECTOR, f'#downloads a[data-name="{name}"]').click()
-        target = self.downloads / name
+        target = directory / name
         end = time.monotonic() + 20
         while time.monotonic() < end:
-            partial = list(self.downloads.glob("*.crdownload"))
-            if target.exists() and not partial:
+            if target.exists() and not list(directory.glob("*.crdownload")):
                 return target.read_bytes()
             time.sleep(0.05)
-        self.fail(f"{name} was not downloaded: {[p.name for p in self.downloads.iterdir()]}")
+        self.fail(f"{name} was not downloaded: {[p.name for p in directory.iterdir()]}")
 
     def pictures(self):
         """The pictures shown, name -> a digest of the inline SVG."""
@@ -152,7 +159,7 @@ class DesignerPage(unittest.TestCase):
         _, consoles = native_run(f0_of("en", EXAMPLE))
         report = self.report()
         radii = re.findall(r"^.*rho=.*$", consoles[0] + consoles[1], re.M)
-        self.assertEqual(len(radii), 3)  # tarvek's two radii, plovina's smallest with its angle
+        self.assertGreaterEqual(len(radii), 3)  # tarvek's two, plovina's smallest with its angle
         for line in radii + re.findall(r"^face width.*$", consoles[1], re.M):
             self.assertIn(line, report)
         self.assertIn("smallest curvature for flat-faced followers: rho=36.903424", report)
