@@ -1,11 +1,12 @@
-// strtod for the web build. emscripten's C library converts through a software 128-bit long
-// double, some 7 microseconds a number in the browser; plovina reads every number of f1.txt that
-// way, which made reading back a long table the slowest step of the whole page.
+// strtod and from_chars for the web build. emscripten's C library converts through a software
+// 128-bit long double, some 7 microseconds a number in the browser, and its libc++ has no
+// from_chars for double; plovina reads every number of f1.txt, so this was the slowest step of the
+// whole page.
 //
 // Most numbers have a short decimal significand and a small exponent, and for those one IEEE
 // multiplication or division of two exactly representable doubles is the correctly rounded
-// result (Clinger's fast path): the same double every correct strtod returns. Everything else,
-// and every text that is not a plain decimal number, goes to the C library.
+// result (Clinger's fast path): the same double every correct conversion returns. Everything
+// else, and every text that is not a plain decimal number, goes to the C library.
 #pragma once
 
 #include <charconv>
