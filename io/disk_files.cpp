@@ -80,6 +80,7 @@ int DiskFiles::begin_writing(const char* name, OutputStream& out, PendingFile& p
   pending.target = link_target(name);
   struct stat status;
   const bool exists = stat(pending.target.c_str(), &status) == 0;
+  if (!exists && errno != ENOENT) return errno;  // a loop of links, a path through a file
   if (exists && !S_ISREG(status.st_mode)) return open_in_place(pending.target, out);
 
   // mkstemp creates its name with O_CREAT | O_EXCL: it never opens anything already there.

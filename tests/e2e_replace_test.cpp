@@ -129,6 +129,15 @@ TEST_F(Replace, ALinkKeepsItsPlaceAndItsTargetGetsTheTable) {
             (std::vector<std::string>{"motion.txt", "new-milling.txt"}));
 }
 
+TEST_F(Replace, ALoopOfLinksCannotBeOpened) {
+  box.write("f0.txt", kExample);
+  fs::create_symlink("f1.txt", box.dir() / "f1.txt");
+  EXPECT_EQ(box.run(TARVEK_BINARY), 2);
+  EXPECT_TRUE(ends_with(box.console(), "...cannot open f1.txt - Stop!\n"));
+  EXPECT_TRUE(fs::is_symlink(box.dir() / "f1.txt"));
+  EXPECT_EQ(names_in(box.dir()), (std::vector<std::string>{"f0.txt", "f1.txt"}));
+}
+
 TEST_F(Replace, AReplacedTableKeepsItsPermissions) {
   box.write("f0.txt", kExample);
   box.write("f1.txt", kOldMotion);
