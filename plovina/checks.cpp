@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "cam/tabulation.hpp"
+
 namespace tarvek::plovina {
 
 std::optional<ParameterProblem> first_non_finite(const CamParameters& p) {
@@ -14,8 +16,9 @@ std::optional<ParameterProblem> first_non_finite(const CamParameters& p) {
 }
 
 double top_shortfall(const CamParameters& p) {
-  // Degenerate spans first: not finite, too short or too long for any row of the division.
-  if (!(p.PHI3 >= 1 && p.PHI3 < 2147483648.0)) return 0;  // also NaN; beyond: no rows
+  // A 3rd division without rows (a span not finite, below one degree or beyond 32 bits) has no
+  // last row to fall short of the top.
+  if (division_steps(DivisionKind::Main3, p.PHI3).rows() == 0) return 0;
   return p.PHI3 - std::trunc(p.PHI3);  // exact: both lie within one binade of PHI3
 }
 
