@@ -1,8 +1,8 @@
 #include "app/run.hpp"
 
 #include "app/run_context.hpp"
+#include "app/tabulate.hpp"
 #include "cam/curvature.hpp"
-#include "cam/tabulation.hpp"
 #include "io/format.hpp"
 #include "io/messages.hpp"
 #include "io/parameter_file.hpp"
@@ -18,8 +18,9 @@ int finish(OutputStream& console, int status) {
 
 }  // namespace
 
-int run_tarvek(RunFiles& files, OutputStream& console) {
+int run_tarvek(RunFiles& files, OutputStream& console, const RenderOptions& render) {
   RunContext run(console);
+  run.render = render;
   print(console, text::kBanner);
   const ParameterFile f0 = read_parameter_file(files, run.line);
   if (!f0.opened) {
@@ -50,7 +51,7 @@ int run_tarvek(RunFiles& files, OutputStream& console) {
   }
   print(console, "\n");
 
-  write_table_headers(run);
+  write_table_headers(run.motion_table, run.milling_table, run.language);
   const LiftCoefficients coefficients = tabulate_lift(run);
   report_curvature(console, run.parameters, coefficients, run.language);
 

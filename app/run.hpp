@@ -2,12 +2,13 @@
 // curvature radii, end messages and exit status.
 #pragma once
 
+#include "app/run_context.hpp"
 #include "io/output_stream.hpp"
 #include "io/run_files.hpp"
 
 namespace tarvek {
 
 // One complete run; returns the exit status. Every text goes to `console`.
-int run_tarvek(RunFiles& files, OutputStream& console);
+int run_tarvek(RunFiles& files, OutputStream& console, const RenderOptions& render = {});
 
 }  // namespace tarvek

@@ -10,6 +10,8 @@
 // depend on it, so it is part of the law.
 #pragma once
 
+#include <cmath>
+
 #include "cam/cam_types.hpp"
 
 namespace tarvek {
@@ -51,7 +53,40 @@ struct Motion {
 
 // The law of one division at the local angle x (radians from the start of the division).
 // `base` is the lift the division starts from: S1end for Main2, S2end for Main3; unused otherwise.
-Motion lift_at(DivisionKind kind, double x, const LiftCoefficients& c, const CamParameters& p,
-               double base);
+// Inline, so that stepping a division compiles into one loop over its own formulas.
+inline Motion lift_at(DivisionKind kind, double x, const LiftCoefficients& c,
+                      const CamParameters& p, double base) {
+  switch (kind) {
+    case DivisionKind::PreCam: {
+      // Quarter cosine ramp from 0 to H0.
+      const double phase = c.w0 * x;
+      return {p.H0 * (1 - std::cos(phase)), (p.H0 * c.w0) * std::sin(phase),
+              ((p.H0 * c.w0) * c.w0) * std::cos(phase)};
+    }
+    case DivisionKind::Main1: {
+      // Line plus half sine, from H0.
+      const double phase = c.w1 * x;
+      return {(p.H0 + (c.c1 * x)) - (c.d1 * std::sin(phase)),
+              c.c1 - ((c.d1 * c.w1) * std::cos(phase)), ((c.d1 * c.w1) * c.w1) * std::sin(phase)};
+    }
+    case DivisionKind::Main2: {
+      // Line plus quarter sine, from the lift the 1st division reached.
+      const double phase = c.w2 * x;
+      return {(base + (c.e2 * x)) + (c.g2 * std::sin(phase)),
+              c.e2 + ((c.g2 * c.w2) * std::cos(phase)),
+              (((-c.g2) * c.w2) * c.w2) * std::sin(phase)};
+    }
+    case DivisionKind::Main3: {
+      // Quartic to the top, in the distance u to the top of the cam. The square is the one
+      // rounded product u * u, written out: pow(u, 2) may or may not be folded into it depending
+      // on compiler flags, and the library's pow differs from it in the last bit for some u.
+      const double u = c.b3 - x;
+      const double u2 = u * u;
+      return {((base + (c.q3 * std::pow(u, 4))) - (c.p3 * u2)) + c.r3,
+              ((-4 * c.q3) * std::pow(u, 3)) + ((2 * c.p3) * u), ((12 * c.q3) * u2) - (2 * c.p3)};
+    }
+  }
+  return {};
+}
 
 }  // namespace tarvek

@@ -2,9 +2,6 @@
 
 #include <limits>
 
-#include "io/format.hpp"
-#include "io/tables.hpp"
-
 namespace tarvek {
 
 std::int32_t step_count(double span_degrees) {
@@ -33,69 +30,42 @@ double span_of(const CamParameters& p, DivisionKind kind) {
   return 0;
 }
 
-namespace {
-
-// Once the console and both tables have failed, nothing more of the run can reach anyone.
-bool every_output_failed(const RunContext& run) {
-  return run.console.failed() && run.motion_table.failed() && run.milling_table.failed();
+LiftSample sample_at(const DivisionPlan& division, std::int64_t i, const LiftCoefficients& c,
+                     const CamParameters& p) {
+  const double x = (static_cast<double>(i) * PI) / 180;
+  const Motion m = lift_at(division.kind, x, c, p, division.base);
+  return {division.kind, i + division.offset, static_cast<std::int32_t>(i), m.s, m.v, m.a};
 }
 
-// How many steps pass between two looks at the outputs: failures show only when a buffer is
-// handed on, every few hundred rows.
-constexpr std::int64_t kStepsBetweenChecks = 4096;
-
-// Steps one division at global angles offset + i. Returns the lift of the last step, or `base`
-// when the division has none; moves `last_phi` to its last angle. Stops early, returning false in
-// `go_on`, once every output has failed.
-double step_division(RunContext& run, DivisionKind kind, const LiftCoefficients& c, double base,
-                     std::int64_t& last_phi, bool& go_on) {
-  const DivisionSteps steps = division_steps(kind, span_of(run.parameters, kind));
-  const std::int64_t offset = last_phi;
-  double last_s = base;
-  if (!go_on) return last_s;
-  // A 64-bit counter: the loop must end even when the last step is the largest 32-bit value.
-  for (std::int64_t i = steps.first; i <= steps.last; ++i) {
-    if (i % kStepsBetweenChecks == 0 && every_output_failed(run)) {
-      go_on = false;
-      break;
-    }
-    const double x = (static_cast<double>(i) * PI) / 180;
-    const Motion m = lift_at(kind, x, c, run.parameters, base);
-    LiftSample sample;
-    sample.kind = kind;
-    sample.phi = i + offset;
-    sample.Phi = static_cast<std::int32_t>(i);
-    sample.s = m.s;
-    sample.v = m.v;
-    sample.a = m.a;
-    write_step(run, sample);
-    last_s = m.s;
-    last_phi = sample.phi;
+void samples_at(const DivisionPlan& division, std::int64_t first, std::size_t count,
+                const LiftCoefficients& c, const CamParameters& p, LiftSample* out) {
+  for (std::size_t k = 0; k < count; ++k) {
+    out[k] = sample_at(division, first + static_cast<std::int64_t>(k), c, p);
   }
-  return last_s;
 }
 
-}  // namespace
-
-LiftCoefficients tabulate_lift(RunContext& run) {
-  const CamParameters& p = run.parameters;
-  const LiftCoefficients c = solve_lift_coefficients(p);
-  std::int64_t last_phi = 0;  // the pre-cam's global angles equal its local steps
-
-  bool go_on = true;
-
-  // The pre-cam has a row at 0 degrees; the main divisions none at their own local zero.
-  step_division(run, DivisionKind::PreCam, c, 0, last_phi, go_on);
-
-  // The 1st division starts from H0 itself, not from the pre-cam's last row. A division without
-  // steps hands on the lift it would have started from.
-  print(run.console, "\n");
-  const double S1end = step_division(run, DivisionKind::Main1, c, p.H0, last_phi, go_on);
-  print(run.console, "\n");
-  const double S2end = step_division(run, DivisionKind::Main2, c, S1end, last_phi, go_on);
-  print(run.console, "\n");
-  step_division(run, DivisionKind::Main3, c, S2end, last_phi, go_on);
-  return c;
+TabulationPlan plan_tabulation(const CamParameters& p) {
+  TabulationPlan plan;
+  plan.coefficients = solve_lift_coefficients(p);
+  constexpr DivisionKind kKinds[4] = {DivisionKind::PreCam, DivisionKind::Main1,
+                                      DivisionKind::Main2, DivisionKind::Main3};
+  // The pre-cam's global angles equal its local steps; the 1st division starts from H0 itself,
+  // not from the pre-cam's last row. A division without steps hands on the angle and the lift
+  // it would have started from.
+  std::int64_t last_phi = 0;
+  double last_s = p.H0;
+  for (int d = 0; d < 4; ++d) {
+    DivisionPlan& division = plan.divisions[d];
+    division.kind = kKinds[d];
+    division.steps = division_steps(division.kind, span_of(p, division.kind));
+    division.offset = last_phi;
+    division.base = d == 0 ? 0 : last_s;
+    if (division.steps.rows() == 0) continue;
+    const LiftSample last = sample_at(division, division.steps.last, plan.coefficients, p);
+    last_phi = last.phi;
+    if (d > 0) last_s = last.s;
+  }
+  return plan;
 }
 
 }  // namespace tarvek

@@ -1,9 +1,9 @@
 // Stepping the lift law over every whole degree, from the start of the pre-cam to the top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "app/run_context.hpp"
 #include "cam/lift_law.hpp"
 
 namespace tarvek {
@@ -26,8 +26,30 @@ DivisionSteps division_steps(DivisionKind kind, double span_degrees);
 // The span of one division, degrees.
 double span_of(const CamParameters& p, DivisionKind kind);
 
-// Steps the pre-cam and the three main divisions, hands every sample to write_step and returns
-// the coefficients for the curvature report.
-LiftCoefficients tabulate_lift(RunContext& run);
+// One division laid out for stepping: local step i is at the global angle offset + i and the
+// division starts from the lift `base` (S1end for the 2nd division, S2end for the 3rd).
+struct DivisionPlan {
+  DivisionKind kind = DivisionKind::PreCam;
+  DivisionSteps steps;
+  std::int64_t offset = 0;
+  double base = 0;
+};
+
+// The four divisions in the order of the cam, with the law's coefficients. Each division's
+// offset is the last angle before it and its base the last lift before it, both found by
+// evaluating the preceding division's last step alone, so that any stretch of steps can be
+// computed without the steps before it.
+struct TabulationPlan {
+  LiftCoefficients coefficients;
+  DivisionPlan divisions[4];
+};
+TabulationPlan plan_tabulation(const CamParameters& p);
+
+// The sample at local step i of a division.
+LiftSample sample_at(const DivisionPlan& division, std::int64_t i, const LiftCoefficients& c,
+                     const CamParameters& p);
+// The samples at local steps first .. first + count - 1, into out[0 .. count - 1].
+void samples_at(const DivisionPlan& division, std::int64_t first, std::size_t count,
+                const LiftCoefficients& c, const CamParameters& p, LiftSample* out);
 
 }  // namespace tarvek

@@ -46,34 +46,36 @@ void OutputStream::attach_discard() {
 }
 
 void OutputStream::write(const char* text, std::size_t length) {
-  while (length > 0) {
-    const std::size_t room = kCapacity - used_;
-    if (room == 0) {
-      drain();
-      continue;
-    }
-    const std::size_t chunk = length < room ? length : room;
-    std::memcpy(buffer_.get() + used_, text, chunk);
-    used_ += chunk;
-    text += chunk;
-    length -= chunk;
+  // A large text goes on from where it lies, after what is buffered: a block of rows is not
+  // copied once more.
+  if (length >= kCapacity / 4) {
+    drain();
+    hand_on(text, length);
+    return;
   }
+  if (length > kCapacity - used_) drain();
+  std::memcpy(buffer_.get() + used_, text, length);
+  used_ += length;
 }
 
-void OutputStream::drain() {
-  if (used_ == 0) return;
+void OutputStream::hand_on(const char* text, std::size_t length) {
   switch (kind_) {
     case Kind::File:
       errno = 0;
-      if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) fail();
+      if (std::fwrite(text, 1, length, file_) != length) fail();
       break;
     case Kind::Memory:
-      memory_->append(buffer_.get(), used_);
+      memory_->append(text, length);
       break;
     case Kind::Discard:
     case Kind::Closed:
       break;
   }
+}
+
+void OutputStream::drain() {
+  if (used_ == 0) return;
+  hand_on(buffer_.get(), used_);
   used_ = 0;
 }
 

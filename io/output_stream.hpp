@@ -58,6 +58,7 @@ class OutputStream {
   enum class Kind { Closed, File, Memory, Discard };
   void open_buffer();
   void drain();
+  void hand_on(const char* text, std::size_t length);
   void fail();
 
   Kind kind_ = Kind::Closed;

@@ -10,8 +10,9 @@
 // The rows are written by straight-line code, one writer per row kind and language: the texts
 // of the message table are split into their literal runs at compile time, each run is copied
 // with its size as a constant, and the numbers go to the renderers fixed for the tables' layouts.
-// The angle and the lift are rendered once, in the console line, and copied from there into the
-// motion and milling rows; the layouts below are checked to print them with the same conversion.
+// The angles are counted on from step to step (CountingField) and the lift is rendered once, in
+// the console line, and copied from there into the milling row; the layouts below are checked to
+// print them with the same conversions.
 
 namespace tarvek {
 namespace {
@@ -72,9 +73,10 @@ constexpr NumberFormat kTableExponent{'E', 15, 7, true, true};
 // Console step line: angle, local step, lift, velocity, acceleration.
 template <int N>
 constexpr bool is_step_line(const Layout<N>& l) {
-  return N == 5 && l.well_formed && l.conversions[0] == integer_of_width(3) &&
-         l.conversions[1] == integer_of_width(2) && l.conversions[2] == kSixDecimals &&
-         l.conversions[3] == kSixDecimals && l.conversions[4] == kSixDecimals;
+  return N == 5 && l.well_formed && l.conversions[0] == integer_of_width(kStepFieldWidths[0]) &&
+         l.conversions[1] == integer_of_width(kStepFieldWidths[1]) &&
+         l.conversions[2] == kSixDecimals && l.conversions[3] == kSixDecimals &&
+         l.conversions[4] == kSixDecimals;
 }
 
 constexpr Layout<5> kStepLayout[2][4] = {
@@ -92,14 +94,14 @@ static_assert(is_step_line(kStepLayout[0][0]) && is_step_line(kStepLayout[0][1])
               "a console step line is phi=%3d, Phi=%2d and three %lf");
 // The motion row starts with the console line's angle, and the milling row ends with its lift.
 static_assert(kMotionLayout.well_formed && kMotionLayout.runs[0].length == 0 &&
-                  kMotionLayout.conversions[0] == integer_of_width(3) &&
+                  kMotionLayout.conversions[0] == integer_of_width(kStepFieldWidths[0]) &&
                   kMotionLayout.conversions[1] == kTableExponent &&
                   kMotionLayout.conversions[2] == kTableExponent &&
                   kMotionLayout.conversions[3] == kTableExponent,
               "a motion row is %3d and three %+#15.7lE");
 static_assert(kMillingLayout.well_formed && kMillingLayout.runs[0].length == 0 &&
-                  kMillingLayout.conversions[0] == integer_of_width(3) &&
-                  kMillingLayout.conversions[1] == integer_of_width(3) &&
+                  kMillingLayout.conversions[0] == integer_of_width(kStepFieldWidths[2]) &&
+                  kMillingLayout.conversions[1] == integer_of_width(kStepFieldWidths[3]) &&
                   kMillingLayout.conversions[2] == kSixDecimals,
               "a milling row is %3d, %3d and %lf");
 
@@ -131,76 +133,107 @@ constexpr std::size_t room_for(const Layout<N>& l) {
   return room + N * (kMaxNumberChars + 16);
 }
 
+// A write position in a block, kept in a register across the rows: the block is asked for more
+// room only when a row might not fit in what is left.
+class Cursor {
+ public:
+  explicit Cursor(TextBlock& block) : block_(block), p_(block.reserve(0)), limit_(block.limit()) {}
+  ~Cursor() { block_.commit(p_); }
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  char* at(std::size_t room) {
+    if (static_cast<std::size_t>(limit_ - p_) < room) [[unlikely]] {
+      block_.commit(p_);
+      p_ = block_.reserve(room);
+      limit_ = block_.limit();
+    }
+    return p_;
+  }
+  void advance(char* end) { p_ = end; }
+
+ private:
+  TextBlock& block_;
+  char* p_;
+  char* limit_;
+};
+
 template <int Language, int Kind>
-void write_rows(RunContext& run, const LiftSample& sample) {
+void write_rows(TableText& out, const LiftSample* samples, std::size_t count, StepFields& fields) {
   constexpr const Layout<5>& step = kStepLayout[Language][Kind];
   constexpr const Layout<4>& motion = kMotionLayout;
   constexpr const Layout<3>& milling = kMillingLayout;
-  // The console line, with the angle and the lift kept where they were rendered.
-  char* p = run.console.reserve(room_for(step));
-  p = put<step.runs[0].size()>(p, step.run(0));
-  const char* const angle = p;
-  p = format_integer(p, sample.phi, 3);
-  const std::size_t angle_length = static_cast<std::size_t>(p - angle);
-  p = put<step.runs[1].size()>(p, step.run(1));
-  p = format_integer(p, sample.Phi, 2);
-  p = put<step.runs[2].size()>(p, step.run(2));
-  const char* const lift = p;
-  p = format_six_decimals(p, sample.s);
-  const std::size_t lift_length = static_cast<std::size_t>(p - lift);
-  p = put<step.runs[3].size()>(p, step.run(3));
-  p = format_six_decimals(p, sample.v);
-  p = put<step.runs[4].size()>(p, step.run(4));
-  p = format_six_decimals(p, sample.a);
-  p = put<step.runs[5].size()>(p, step.run(5));
+  Cursor console(out.console), motion_table(out.motion), milling_table(out.milling);
+  for (const LiftSample* sample = samples; sample != samples + count; ++sample) {
+    fields.phi.move_to(sample->phi);
+    fields.Phi.move_to(sample->Phi);
 
-  // The motion row: the angle again, then the three values in the exponent layout.
-  char* q = run.motion_table.reserve(room_for(motion));
-  q = copy_rendered<16>(q, angle, angle_length);
-  q = put<motion.runs[1].size()>(q, motion.run(1));
-  q = format_table_exponent(q, sample.s);
-  q = put<motion.runs[2].size()>(q, motion.run(2));
-  q = format_table_exponent(q, sample.v);
-  q = put<motion.runs[3].size()>(q, motion.run(3));
-  q = format_table_exponent(q, sample.a);
-  q = put<motion.runs[4].size()>(q, motion.run(4));
-  run.motion_table.commit(q);
-  run.motion_table.end_message();
+    // The console line, with the lift kept where it was rendered.
+    char* p = console.at(room_for(step));
+    p = put<step.runs[0].size()>(p, step.run(0));
+    p = fields.phi.put(p);
+    p = put<step.runs[1].size()>(p, step.run(1));
+    p = fields.Phi.put(p);
+    p = put<step.runs[2].size()>(p, step.run(2));
+    const char* const lift = p;
+    p = format_six_decimals(p, sample->s);
+    const std::size_t lift_length = static_cast<std::size_t>(p - lift);
+    p = put<step.runs[3].size()>(p, step.run(3));
+    p = format_six_decimals(p, sample->v);
+    p = put<step.runs[4].size()>(p, step.run(4));
+    p = format_six_decimals(p, sample->a);
+    p = put<step.runs[5].size()>(p, step.run(5));
 
-  // Every second step of each division, counted locally: a division that ends on an odd angle
-  // moves the next division's milling rows to odd angles.
-  if (sample.Phi % 2 == 0) {
-    char* r = run.milling_table.reserve(room_for(milling));
-    r = format_integer(r, sample.phi + 270, 3);
-    r = put<milling.runs[1].size()>(r, milling.run(1));
-    r = format_integer(r, 90 - sample.phi, 3);
-    r = put<milling.runs[2].size()>(r, milling.run(2));
-    r = copy_rendered<32>(r, lift, lift_length);
-    r = put<milling.runs[3].size()>(r, milling.run(3));
-    run.milling_table.commit(r);
-    run.milling_table.end_message();
+    // The motion row: the angle again, then the three values in the exponent layout.
+    char* q = motion_table.at(room_for(motion));
+    q = fields.phi.put(q);
+    q = put<motion.runs[1].size()>(q, motion.run(1));
+    q = format_table_exponent(q, sample->s);
+    q = put<motion.runs[2].size()>(q, motion.run(2));
+    q = format_table_exponent(q, sample->v);
+    q = put<motion.runs[3].size()>(q, motion.run(3));
+    q = format_table_exponent(q, sample->a);
+    q = put<motion.runs[4].size()>(q, motion.run(4));
+    motion_table.advance(q);
+
+    // Every second step of each division, counted locally: a division that ends on an odd angle
+    // moves the next division's milling rows to odd angles.
+    if (sample->Phi % 2 == 0) {
+      fields.milling_270.move_to(sample->phi + 270);
+      fields.milling_90.move_to(90 - sample->phi);
+      char* r = milling_table.at(room_for(milling));
+      r = fields.milling_270.put(r);
+      r = put<milling.runs[1].size()>(r, milling.run(1));
+      r = fields.milling_90.put(r);
+      r = put<milling.runs[2].size()>(r, milling.run(2));
+      r = copy_rendered<32>(r, lift, lift_length);
+      r = put<milling.runs[3].size()>(r, milling.run(3));
+      milling_table.advance(r);
+    }
+
+    // Advanced last: the lift stays in the console's room until here.
+    console.advance(p);
   }
-
-  // Committed last: the angle and the lift stay in the console's buffer until here.
-  run.console.commit(p);
-  run.console.end_message();
 }
 
-using RowWriter = void (*)(RunContext&, const LiftSample&);
+using RowWriter = void (*)(TableText&, const LiftSample*, std::size_t, StepFields&);
 constexpr RowWriter kWriters[2][4] = {
     {write_rows<0, 0>, write_rows<0, 1>, write_rows<0, 2>, write_rows<0, 3>},
     {write_rows<1, 0>, write_rows<1, 1>, write_rows<1, 2>, write_rows<1, 3>}};
 
 }  // namespace
 
-void write_table_headers(RunContext& run) {
-  print(run.motion_table, text::kMotionHeader.in(run.language));
-  print(run.milling_table, text::kMillingHeader.in(run.language));
+void write_table_headers(OutputStream& motion_table, OutputStream& milling_table,
+                         Language language) {
+  print(motion_table, text::kMotionHeader.in(language));
+  print(milling_table, text::kMillingHeader.in(language));
 }
 
-void write_step(RunContext& run, const LiftSample& sample) {
-  const int language = run.language == Language::German ? 1 : 0;
-  kWriters[language][static_cast<int>(sample.kind)](run, sample);
+StepWriter::StepWriter(Language language, DivisionKind kind)
+    : write_(kWriters[language == Language::German ? 1 : 0][static_cast<int>(kind)]) {}
+
+void write_step(Language language, const LiftSample& sample, TableText& out) {
+  StepWriter(language, sample.kind).write(&sample, 1, out);
 }
 
 }  // namespace tarvek

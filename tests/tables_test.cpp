@@ -34,26 +34,16 @@ Rows interpreted(const LiftSample& s, Language language) {
 }
 
 Rows written(const LiftSample& s, Language language) {
-  Rows rows;
-  OutputStream console;
-  console.attach_memory(&rows.console);
-  RunContext run(console);
-  run.language = language;
-  run.motion_table.attach_memory(&rows.motion);
-  run.milling_table.attach_memory(&rows.milling);
-  // A row of other characters first, handed on and dropped: the row under test is written over
-  // it, so that a byte the writer leaves out shows as a wrong one.
+  // A row of other characters first, then cleared: the row under test is written over it, so
+  // that a byte the writer leaves out shows as a wrong one.
+  TableText out;
   const LiftSample other{s.kind, -987654321, 2, -7.7777777e50, -7.7777777e50, -7.7777777e50};
-  write_step(run, other);
-  console.flush();
-  run.motion_table.flush();
-  run.milling_table.flush();
-  rows = {};
-  write_step(run, s);
-  console.flush();
-  run.motion_table.flush();
-  run.milling_table.flush();
-  return rows;
+  write_step(language, other, out);
+  out.clear();
+  write_step(language, s, out);
+  return {std::string(out.console.data(), out.console.size()),
+          std::string(out.motion.data(), out.motion.size()),
+          std::string(out.milling.data(), out.milling.size())};
 }
 
 struct StepCase {

@@ -41,6 +41,11 @@ int run_one(int (*program)(tarvek::RunFiles&, tarvek::OutputStream&), tarvek::Ru
   return status;
 }
 
+// The page has one thread: tarvek renders its steps on it.
+int run_tarvek_here(tarvek::RunFiles& files, tarvek::OutputStream& console) {
+  return tarvek::run_tarvek(files, console);
+}
+
 }  // namespace
 
 extern "C" {
@@ -62,7 +67,7 @@ EMSCRIPTEN_KEEPALIVE int designer_run() {
   tarvek::MemoryFiles files;
   files.files = s.inputs;
   for (std::string& text : s.console) text.clear();
-  s.status[0] = run_one(tarvek::run_tarvek, files, s.console[0]);
+  s.status[0] = run_one(run_tarvek_here, files, s.console[0]);
   s.status[1] = -1;
   if (s.status[0] == tarvek::kStatusSuccess) {
     s.status[1] = run_one(tarvek::plovina::run_plovina, files, s.console[1]);
