@@ -1,24 +1,41 @@
 // Runs a command and reports its wall time and peak resident memory:
-//   measure OUTPUT_FILE COMMAND [ARGS...]   (standard output of COMMAND goes to OUTPUT_FILE)
+//   measure [--cpu N] OUTPUT_FILE COMMAND [ARGS...]
+// Standard output of COMMAND goes to OUTPUT_FILE; with --cpu the command may run on processor N
+// only (its affinity mask, which tarvek reads to choose its threads).
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: measure OUTPUT_FILE COMMAND [ARGS...]\n");
+  int first = 1;
+  int cpu = -1;
+  if (argc > 2 && std::strcmp(argv[1], "--cpu") == 0) {
+    cpu = std::atoi(argv[2]);
+    first = 3;
+  }
+  if (argc < first + 2) {
+    std::fprintf(stderr, "usage: measure [--cpu N] OUTPUT_FILE COMMAND [ARGS...]\n");
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    const int out = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (cpu >= 0) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(cpu, &set);
+      if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(127);
+    }
+    const int out = open(argv[first], O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0) _exit(127);
-    execv(argv[2], argv + 2);
+    execv(argv[first + 1], argv + first + 1);
     _exit(127);
   }
   int status = 0;
