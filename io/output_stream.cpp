@@ -46,6 +46,7 @@ void OutputStream::attach_discard() {
 }
 
 void OutputStream::write(const char* text, std::size_t length) {
+  if (length == 0) return;  // an empty block may have no storage at all
   // A large text goes on from where it lies, after what is buffered: a block of rows is not
   // copied once more.
   if (length >= kCapacity / 4) {
