@@ -164,7 +164,7 @@ class BlockRing {
   std::condition_variable rendered_;  // the writing thread waits for its next block
   std::condition_variable freed_;     // workers wait for a free slot
   std::int64_t next_ = 0;             // the next block to be claimed
-  std::int64_t written_ = 0;          // blocks handed on; block b's slot is free from b - size
+  std::int64_t written_ = 0;          // blocks handed on; b may be claimed once b < written + size
   bool stop_ = false;
 };
 
@@ -172,6 +172,7 @@ class BlockRing {
 class Workers {
  public:
   Workers(int count, BlockRing& ring) : ring_(ring) {
+    threads_.reserve(static_cast<std::size_t>(count));  // no allocation between the starts
     for (int i = 0; i < count; ++i) {
       try {
         threads_.emplace_back([&ring] { ring.work(); });
@@ -216,7 +217,11 @@ LiftCoefficients tabulate_lift(RunContext& run) {
       plan, std::clamp<std::int64_t>(run.render.steps_per_block, 1, std::int64_t{1} << 40));
   const BlockRenderer render(run, plan, blocks);
 
-  const int workers = blocks.total() >= kBlocksWorthAThread ? std::max(run.render.threads, 0) : 0;
+  // No more workers than blocks beside the one the run's own thread renders first.
+  const int workers = blocks.total() >= kBlocksWorthAThread
+                          ? static_cast<int>(std::min<std::int64_t>(std::max(run.render.threads, 0),
+                                                                    blocks.total() - 1))
+                          : 0;
   // Two slots for each rendering thread keep it busy while a block is handed on.
   BlockRing ring(2 * static_cast<std::size_t>(workers) + 2, blocks.total(), render);
   Workers started(workers, ring);

@@ -1,7 +1,8 @@
 // Runs a command and reports its wall time and peak resident memory:
-//   measure [--cpu N] OUTPUT_FILE COMMAND [ARGS...]
-// Standard output of COMMAND goes to OUTPUT_FILE; with --cpu the command may run on processor N
-// only (its affinity mask, which tarvek reads to choose its threads).
+//   measure [--one-processor] OUTPUT_FILE COMMAND [ARGS...]
+// Standard output of COMMAND goes to OUTPUT_FILE; with --one-processor the command may run only
+// on the first processor this program may run on (its affinity mask, which tarvek reads to
+// choose its threads).
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -10,25 +11,23 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
-  int first = 1;
-  int cpu = -1;
-  if (argc > 2 && std::strcmp(argv[1], "--cpu") == 0) {
-    cpu = std::atoi(argv[2]);
-    first = 3;
-  }
+  const bool one_processor = argc > 1 && std::strcmp(argv[1], "--one-processor") == 0;
+  const int first = one_processor ? 2 : 1;
   if (argc < first + 2) {
-    std::fprintf(stderr, "usage: measure [--cpu N] OUTPUT_FILE COMMAND [ARGS...]\n");
+    std::fprintf(stderr, "usage: measure [--one-processor] OUTPUT_FILE COMMAND [ARGS...]\n");
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    if (cpu >= 0) {
+    if (one_processor) {
       cpu_set_t set;
+      if (sched_getaffinity(0, sizeof set, &set) != 0) _exit(127);
+      int cpu = 0;
+      while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &set)) ++cpu;
       CPU_ZERO(&set);
       CPU_SET(cpu, &set);
       if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(127);

@@ -53,7 +53,7 @@ struct Motion {
 
 // The law of one division at the local angle x (radians from the start of the division).
 // `base` is the lift the division starts from: S1end for Main2, S2end for Main3; unused otherwise.
-// Inline, so that stepping a division compiles into one loop over its own formulas.
+// Inline, so that stepping a division (samples_at) compiles into one loop over its formulas.
 inline Motion lift_at(DivisionKind kind, double x, const LiftCoefficients& c,
                       const CamParameters& p, double base) {
   switch (kind) {

@@ -37,8 +37,10 @@ LiftSample sample_at(const DivisionPlan& division, std::int64_t i, const LiftCoe
   return {division.kind, i + division.offset, static_cast<std::int32_t>(i), m.s, m.v, m.a};
 }
 
-void samples_at(const DivisionPlan& division, std::int64_t first, std::size_t count,
-                const LiftCoefficients& c, const CamParameters& p, LiftSample* out) {
+// Flattened: the law is inlined into the loop at every optimisation level.
+[[gnu::flatten]] void samples_at(const DivisionPlan& division, std::int64_t first,
+                                 std::size_t count, const LiftCoefficients& c,
+                                 const CamParameters& p, LiftSample* out) {
   for (std::size_t k = 0; k < count; ++k) {
     out[k] = sample_at(division, first + static_cast<std::int64_t>(k), c, p);
   }

@@ -4,6 +4,7 @@
 // holds exactly the characters of format_integer(value, N).
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -11,13 +12,18 @@ namespace tarvek {
 
 class CountingField {
  public:
-  explicit CountingField(int width) : width_(width) { std::memset(text_, ' ', sizeof text_); }
+  // Widths up to 16, as the fixed store of put() needs.
+  explicit CountingField(int width) : width_(width) {
+    assert(width >= 0 && width <= 16);
+    std::memset(text_, ' ', sizeof text_);
+  }
 
   void move_to(std::int64_t value) {
-    // How far the magnitude grows, in wrapping arithmetic: no overflow, and a small one is the
-    // true one. A negative value moving down grows like a positive one moving up.
+    // How far the magnitude grows: a negative value moving down grows like a positive one moving
+    // up. The difference is taken in wrapping arithmetic, which cannot overflow and is the true
+    // one for two values of the same sign; a change of sign counts as a far move.
     const std::uint64_t up = static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(value_);
-    const std::uint64_t k = value_ < 0 ? 0 - up : up;
+    const std::uint64_t k = (value ^ value_) < 0 ? 0 : value_ < 0 ? 0 - up : up;
     // The last digit plus k; before the first rendering the last character is a blank, which
     // gives no digit.
     const std::uint64_t last = static_cast<std::uint64_t>(text_[kEnd - 1] - '0') + k;

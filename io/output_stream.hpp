@@ -1,8 +1,9 @@
 // A buffered text sink: a result file, the console, a string in memory, or nothing.
 //
-// Output is gathered in one large buffer and handed on in big blocks, so that a row costs a few
-// stores and no library call. The first failed hand-over is remembered: tarvek reports it at the
-// end of the run instead of claiming success.
+// Short texts are gathered in one large buffer and handed on in big blocks, so that a message
+// costs a few stores and no library call; a large text, such as a block of rendered rows, goes
+// on from where it lies. The first failed hand-over is remembered: tarvek reports it at the end
+// of the run instead of claiming success.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,7 @@ class OutputStream {
   // Whether the stream closes the file when it is done with it.
   enum class Ownership { Borrowed, Owned };
   // When buffered text is handed on: in whole buffers, or after every message (for a terminal,
-  // where a user watches the progress).
+  // where a user watches the progress; tarvek's steps come as one message per block of rows).
   enum class Handover { WholeBuffers, EveryMessage };
 
   void attach_file(std::FILE* file, Ownership ownership, Handover handover);

@@ -62,8 +62,13 @@ TEST(CountingField, EveryMoveHoldsWhatPrintfWrites) {
 }
 
 TEST(CountingField, JumpsAndReversals) {
-  const std::int64_t values[] = {0,   1,  0,   -1, 7,    -7,    100, 99, 1000000, 5,
-                                 -10, -1, -11, 9,  9999, 10001, 12,  12, -12,     -3};
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  // The last moves wrap around in 64-bit arithmetic to look like small steps.
+  const std::int64_t values[] = {0,        1,        0,    -1,       7,    -7,   100,  99,
+                                 1000000,  5,        -10,  -1,       -11,  9,    9999, 10001,
+                                 12,       12,       -12,  -3,       kMax, kMin, kMax, kMax - 2,
+                                 kMin + 2, kMax - 2, kMin, kMin + 1, kMax};
   CountingField field(3);
   for (std::int64_t value : values) {
     field.move_to(value);
