@@ -232,8 +232,4 @@ void write_table_headers(OutputStream& motion_table, OutputStream& milling_table
 StepWriter::StepWriter(Language language, DivisionKind kind)
     : write_(kWriters[language == Language::German ? 1 : 0][static_cast<int>(kind)]) {}
 
-void write_step(Language language, const LiftSample& sample, TableText& out) {
-  StepWriter(language, sample.kind).write(&sample, 1, out);
-}
-
 }  // namespace tarvek

@@ -54,7 +54,4 @@ class StepWriter {
   StepFields fields_;
 };
 
-// One step alone, appended as above.
-void write_step(Language language, const LiftSample& sample, TableText& out);
-
 }  // namespace tarvek

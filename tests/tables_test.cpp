@@ -38,9 +38,9 @@ Rows written(const LiftSample& s, Language language) {
   // that a byte the writer leaves out shows as a wrong one.
   TableText out;
   const LiftSample other{s.kind, -987654321, 2, -7.7777777e50, -7.7777777e50, -7.7777777e50};
-  write_step(language, other, out);
+  StepWriter(language, other.kind).write(&other, 1, out);
   out.clear();
-  write_step(language, s, out);
+  StepWriter(language, s.kind).write(&s, 1, out);
   return {std::string(out.console.data(), out.console.size()),
           std::string(out.motion.data(), out.motion.size()),
           std::string(out.milling.data(), out.milling.size())};
