@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
 #include "value_sets.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
 #include "value_sets.hpp"
 
 int main(int argc, char** argv) {

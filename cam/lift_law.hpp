@@ -19,6 +19,8 @@ namespace tarvek {
 // The value of pi the law was designed with. Every conversion and wave factor uses it, so a
 // quarter wave reaches 1.5708 rather than pi/2 and each junction keeps a small residue.
 inline constexpr double PI = 3.1416;
+// The true pi, for what the law does not fix: real radians, crank speeds, areas, stresses.
+inline constexpr double kTruePi = 3.14159265358979323846;
 // Acceleration at the start of the 3rd division over that at the top of the cam.
 inline constexpr double K = 0.625;
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "io/number_format.hpp"
 #include "io/output_stream.hpp"
+#include "numbers/number_format.hpp"
 
 namespace tarvek {
 

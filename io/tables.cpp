@@ -5,7 +5,7 @@
 
 #include "io/format.hpp"
 #include "io/messages.hpp"
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
 
 // The rows are written by straight-line code, one writer per row kind and language: the texts
 // of the message table are split into their literal runs at compile time, each run is copied

@@ -4,10 +4,10 @@
 #include <cstddef>
 
 #include "cam/cam_types.hpp"
-#include "io/counting_field.hpp"
 #include "io/language.hpp"
 #include "io/output_stream.hpp"
 #include "io/text_block.hpp"
+#include "numbers/counting_field.hpp"
 
 namespace tarvek {
 

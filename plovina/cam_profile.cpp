@@ -12,7 +12,7 @@ namespace {
 // The contour's angles are real angles, so that it closes after 360 degrees; the table's "per
 // radian" refers to the law's radian of PI = 3.1416, 2.3E-06 longer, far below any drawing or
 // milling tolerance.
-constexpr double kDegree = 3.14159265358979323846 / 180;
+constexpr double kDegree = kTruePi / 180;
 
 ContourPoint contact_point(std::int64_t phi, double s, double v, double a, double RG) {
   // Flat-faced follower: the contact point lies v off the follower axis, at RG + s along it.

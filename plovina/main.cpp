@@ -1,8 +1,8 @@
 // plovina: the plot program for tarvek's tables. Run it where tarvek ran: it reads f0.txt and
 // f1.txt and writes lift.svg, cam.svg, contour.csv and contour.dxf.
 #include "io/disk_files.hpp"
-#include "io/messages.hpp"
 #include "plovina/plovina.hpp"
+#include "plovina/texts.hpp"
 
 int main(int argc, char** argv) {  // only --help and --version have an effect
   return tarvek::run_in_working_directory(

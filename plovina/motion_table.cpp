@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "io/messages.hpp"
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
+#include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
 namespace {

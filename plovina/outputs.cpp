@@ -1,7 +1,7 @@
 #include "plovina/outputs.hpp"
 
 #include "io/format.hpp"
-#include "io/messages.hpp"
+#include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
 namespace {

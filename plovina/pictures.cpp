@@ -5,8 +5,8 @@
 #include <string>
 
 #include "io/format.hpp"
-#include "io/messages.hpp"
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
+#include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "io/format.hpp"
-#include "io/messages.hpp"
 #include "io/parameter_file.hpp"
 #include "plovina/cad.hpp"
 #include "plovina/cam_profile.hpp"
@@ -13,7 +12,8 @@
 #include "plovina/motion_table.hpp"
 #include "plovina/outputs.hpp"
 #include "plovina/pictures.hpp"
-#include "plovina/valvetrain.hpp"
+#include "plovina/texts.hpp"
+#include "plovina/valvetrain/valvetrain.hpp"
 
 namespace tarvek::plovina {
 namespace {

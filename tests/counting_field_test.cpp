@@ -1,5 +1,5 @@
 // The counted integer fields of the rows, step by step against the C library's "%*lld".
-#include "io/counting_field.hpp"
+#include "numbers/counting_field.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "io/memory_files.hpp"
 #include "plovina/plovina.hpp"
-#include "plovina/valve_dynamics.hpp"
-#include "plovina/valvetrain.hpp"
-#include "plovina/valvetrain_input.hpp"
+#include "plovina/valvetrain/valve_dynamics.hpp"
+#include "plovina/valvetrain/valvetrain.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
 #include "plovina_in_memory.hpp"
 #include "run_in_memory.hpp"
 

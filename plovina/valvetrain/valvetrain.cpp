@@ -1,11 +1,11 @@
-#include "plovina/valvetrain.hpp"
+#include "plovina/valvetrain/valvetrain.hpp"
 
 #include <cmath>
 
 #include "io/format.hpp"
-#include "io/messages.hpp"
-#include "plovina/dynamics_svg.hpp"
-#include "plovina/valvetrain_input.hpp"
+#include "plovina/texts.hpp"
+#include "plovina/valvetrain/dynamics_svg.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
 
 namespace tarvek::plovina {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "io/decimal_digits.hpp"
+#include "numbers/decimal_digits.hpp"
 
 namespace tarvek {
 

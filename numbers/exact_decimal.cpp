@@ -1,4 +1,4 @@
-#include "io/exact_decimal.hpp"
+#include "numbers/exact_decimal.hpp"
 
 #include <bit>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "plovina/valvetrain_input.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
 
 #include <cmath>
 #include <cstdlib>

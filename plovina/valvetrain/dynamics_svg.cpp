@@ -1,13 +1,13 @@
-#include "plovina/dynamics_svg.hpp"
+#include "plovina/valvetrain/dynamics_svg.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "io/format.hpp"
-#include "io/messages.hpp"
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
 #include "plovina/pictures.hpp"
+#include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
 namespace {

@@ -10,14 +10,14 @@
 #include "cam/cam_types.hpp"
 #include "cam/lift_law.hpp"
 #include "plovina/motion_table.hpp"
-#include "plovina/valvetrain_input.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
 
 namespace tarvek::plovina {
 
 // The motion table counts velocity per radian of the lift law, whose pi is 3.1416; this analysis
 // works in radians of the real circle. A law radian is PI/pi = 1.0000023 real radians long, so
 // v and a per real radian are the table's times kLawRadian and kLawRadian^2.
-inline constexpr double kLawRadian = PI / 3.14159265358979323846;
+inline constexpr double kLawRadian = PI / kTruePi;
 
 // One cam degree of the valve event: the rise as tabulated, the fall as its mirror image.
 struct ValveRow {

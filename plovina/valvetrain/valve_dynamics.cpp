@@ -1,14 +1,9 @@
-#include "plovina/valve_dynamics.hpp"
+#include "plovina/valvetrain/valve_dynamics.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tarvek::plovina {
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
 
 std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const ValvetrainInput& in) {
   std::vector<ValveRow> event;
@@ -45,11 +40,11 @@ std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const Valv
 
 double valve_velocity_per_crank_degree(const ValveRow& row, const ValvetrainInput& in) {
   // One crank degree turns the cam half a degree: d/dcrank = (pi/360) d/dt, t in cam radians.
-  return row.open ? in.rocker_ratio * row.v * (kPi / 360) : 0;
+  return row.open ? in.rocker_ratio * row.v * (kTruePi / 360) : 0;
 }
 
 double valve_acceleration_per_crank_degree(const ValveRow& row, const ValvetrainInput& in) {
-  return row.open ? in.rocker_ratio * row.a * (kPi / 360) * (kPi / 360) : 0;
+  return row.open ? in.rocker_ratio * row.a * (kTruePi / 360) * (kTruePi / 360) : 0;
 }
 
 LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold) {
@@ -98,12 +93,12 @@ Separation separation_speed(const std::vector<ValveRow>& event, const Valvetrain
     }
   }
   // Cam rad/s to engine rev/min: 60/(2 pi) per revolution, two revolutions per cam turn.
-  separation.rpm = slowest * 60 / kPi;
+  separation.rpm = slowest * 60 / kTruePi;
   return separation;
 }
 
 double cam_speed(double rpm) {
-  return 2 * kPi * rpm / 60 / 2;
+  return 2 * kTruePi * rpm / 60 / 2;
 }
 
 SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in,
@@ -133,7 +128,7 @@ SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const Valvetrain
       result.undercut = true;
       stress = std::nan("");
     } else if (in.has_lobe_width && force > 0) {
-      stress = std::sqrt(force * E / (kPi * in.lobe_width * rho));
+      stress = std::sqrt(force * E / (kTruePi * in.lobe_width * rho));
     }
     result.force.push_back(force);
     result.torque.push_back(torque);

@@ -1,12 +1,12 @@
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
 
-#include "io/decimal_digits.hpp"
-#include "io/exact_decimal.hpp"
+#include "numbers/decimal_digits.hpp"
+#include "numbers/exact_decimal.hpp"
 
 // Three ways to the digits, fastest first:
 //   1. 128-bit exact: round(m * 2^e * 10^k) as (m * 10^k + 2^(s-1)) >> s, for the magnitudes of

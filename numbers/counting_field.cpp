@@ -1,6 +1,6 @@
-#include "io/counting_field.hpp"
+#include "numbers/counting_field.hpp"
 
-#include "io/number_format.hpp"
+#include "numbers/number_format.hpp"
 
 namespace tarvek {
 

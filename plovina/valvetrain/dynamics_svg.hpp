@@ -7,7 +7,7 @@
 
 #include "io/language.hpp"
 #include "io/output_stream.hpp"
-#include "plovina/valve_dynamics.hpp"
+#include "plovina/valvetrain/valve_dynamics.hpp"
 
 namespace tarvek::plovina {
 

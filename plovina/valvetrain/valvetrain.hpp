@@ -11,7 +11,7 @@
 #include "io/run_files.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/outputs.hpp"
-#include "plovina/valve_dynamics.hpp"
+#include "plovina/valvetrain/valve_dynamics.hpp"
 
 namespace tarvek::plovina {
 
