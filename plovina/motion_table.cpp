@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -38,6 +40,60 @@ bool is_header(const std::string& line) {
 
 bool same_text(const char* from, const char* to, const char* rendered, const char* rendered_end) {
   return to - from == rendered_end - rendered && std::equal(from, to, rendered);
+}
+
+// The powers of ten a double holds exactly (5^22 < 2^53).
+constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A value as kValueField writes it, "+d.dddddddE+xx" (sign, eight digits, two or three exponent
+// digits), to the nearest double; false for any other text. The digits are an integer m below
+// 10^8 and the value is m * 10^(x - 7). While that power of ten is exact (Clinger's fast path,
+// |x - 7| <= 22), and above it while m * 10^(x - 29) still is (x <= 36), one IEEE
+// multiplication or division of exact operands rounds correctly. Other magnitudes, rare in a
+// cam table, go to strtod, which rounds correctly as well, only slower.
+bool read_scientific(const char* p, const char* end, double& value) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::ptrdiff_t length = end - p;
+  if (length < 14 || length > 15) return false;
+  if ((p[0] != '+' && p[0] != '-') || !digit(p[1]) || p[2] != '.' || p[10] != 'E' ||
+      (p[11] != '+' && p[11] != '-')) {
+    return false;
+  }
+  std::uint64_t m = static_cast<std::uint64_t>(p[1] - '0');
+  for (const char* d = p + 3; d < p + 10; ++d) {
+    if (!digit(*d)) return false;
+    m = m * 10 + static_cast<std::uint64_t>(*d - '0');
+  }
+  int exponent = 0;
+  for (const char* d = p + 12; d < end; ++d) {
+    if (!digit(*d)) return false;
+    exponent = exponent * 10 + (*d - '0');
+  }
+  const int scale = (p[11] == '-' ? -exponent : exponent) - 7;
+
+  // Degenerate first: a zero significand is a zero of the text's sign.
+  const bool negative = p[0] == '-';
+  if (m == 0) {
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+  const double exact = static_cast<double>(m);
+  double magnitude = 0;
+  if (scale >= -22 && scale <= 22) {
+    magnitude = scale >= 0 ? exact * kExactPowers[scale] : exact / kExactPowers[-scale];
+  } else if (scale > 22 && scale <= 29) {
+    magnitude = exact * kExactPowers[scale - 22] * kExactPowers[22];  // the first product < 2^53
+  } else {
+    char text[16];
+    std::memcpy(text, p, static_cast<std::size_t>(length));
+    text[length] = '\0';
+    value = std::strtod(text, nullptr);
+    return true;
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 // The words the renderer writes, with the '+' flag, for values that are not finite.
@@ -86,12 +142,8 @@ bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite) {
       continue;
     }
     // A number: read it, then require that rendering it gives the field back unchanged. That
-    // fixes the sign, the digits, the exponent form and the padding at once, and refuses a row
-    // cut inside a value ("-8.").
-    const char* number = token < token_end && *token == '+' ? token + 1 : token;
-    const auto [number_end, number_error] =
-        std::from_chars(number, token_end, *value, std::chars_format::scientific);
-    if (number_error != std::errc() || number_end != token_end) return false;
+    // fixes the padding and refuses digits no double renders to, or a value out of range.
+    if (!read_scientific(token, token_end, *value)) return false;
     if (!same_text(field, token_end, rendered, format_scientific(rendered, *value, kValueField))) {
       return false;
     }
