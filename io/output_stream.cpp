@@ -12,7 +12,7 @@ OutputStream::~OutputStream() {
 }
 
 void OutputStream::open_buffer() {
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);  // no zeroing
+  if (!buffer_) buffer_.reset(new char[kCapacity]);  // no zeroing
   used_ = 0;
   failed_ = false;
   error_ = 0;

@@ -8,7 +8,7 @@ void TextBlock::grow(std::size_t n) {
   // Doubling keeps the copies of a block that outgrows its first guess few.
   std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_ * 2;
   while (capacity - size_ < n) capacity *= 2;
-  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  std::unique_ptr<char[]> data(new char[capacity]);  // no zeroing
   if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
   data_ = std::move(data);
   capacity_ = capacity;

@@ -109,8 +109,16 @@ struct BinaryValue {
   int e;
 };
 
+// The double's bits and back, by memcpy: std::bit_cast is not in every C++20 library yet.
 std::uint64_t bits_of(double value) {
-  return std::bit_cast<std::uint64_t>(value);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+double double_of(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 bool is_non_finite(std::uint64_t bits) {
@@ -326,7 +334,7 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
     // Within the table of doubles one comparison settles the estimate; a double next to a power
     // of ten may still be misjudged, and the loop below corrects that.
     if (exponent >= kMinDecade && exponent < kMaxDecade) {
-      const double magnitude = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63));
+      const double magnitude = double_of(bits & ~(std::uint64_t{1} << 63));
       if (magnitude >= kDecades[exponent + 1 - kMinDecade]) ++exponent;
     }
     for (;;) {
@@ -481,7 +489,7 @@ char* format_table_exponent(char* out, double value) {
   }
   // floor(log10 |value|) from the binary exponent and one comparison, as in scientific_with.
   int exponent = static_cast<int>((std::int64_t{log2_value} * 1292913986) >> 32);
-  const double magnitude = std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63));
+  const double magnitude = double_of(bits & ~(std::uint64_t{1} << 63));
   if (magnitude >= kDecades[exponent + 1 - kMinDecade]) ++exponent;
   const std::uint64_t m = (bits & kFractionMask) | kHiddenBit;
   const uint128 n = static_cast<uint128>(m) * kPow10[7 - exponent];
