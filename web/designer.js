@@ -125,36 +125,57 @@
     $('language').value = language;
   }
 
+  // ---- the programs' memory ----------------------------------------------------------------
+
+  // Runs fn with each of `values` copied into the programs' memory, given its address: a string
+  // as UTF-8, bytes as they are (both followed by a NUL), a number as that many bytes of room.
+  // The copies are freed afterwards, whatever fn does.
+  function withCopies(values, fn) {
+    const m = programs;
+    const addresses = [];
+    try {
+      for (const v of values) {
+        if (typeof v === 'number') {
+          addresses.push(m._malloc(v));  // malloc aligns it for any type
+        } else if (typeof v === 'string') {
+          const room = 3 * v.length + 1;  // UTF-8 takes at most three bytes per UTF-16 unit
+          const at = m._malloc(room);
+          addresses.push(at);
+          m.HEAPU8[at + encoder.encodeInto(v, m.HEAPU8.subarray(at, at + room - 1)).written] = 0;
+        } else {
+          const at = m._malloc(v.length + 1);
+          addresses.push(at);
+          m.HEAPU8.set(v, at);
+          m.HEAPU8[at + v.length] = 0;
+        }
+      }
+      return fn(...addresses);
+    } finally {
+      for (const at of addresses) m._free(at);
+    }
+  }
+
+  // A copy of the programs' `size` bytes at `at`; without a size, of the NUL-terminated text
+  // there, without its NUL.
+  function copyOut(at, size) {
+    const heap = programs.HEAPU8;
+    return heap.slice(at, size === undefined ? heap.indexOf(0, at) : at + size);
+  }
+
   // ---- reading the fields as tarvek will ---------------------------------------------------
 
   // How far the C library's %lf gets into `text` (the scan tarvek reads f0.txt with).
   function scan(text) {
-    const size = programs.lengthBytesUTF8(text) + 1;
-    const at = programs._malloc(size);
-    const valueAt = programs._malloc(8);  // malloc aligns it for a double
-    programs.stringToUTF8(text, at, size);
-    const taken = programs._designer_scan(at, valueAt);
-    const value = new Float64Array(programs.HEAPU8.buffer, valueAt, 1)[0];
-    programs._free(valueAt);
-    programs._free(at);
-    return { taken, value };
-  }
-
-  // Copies `bytes` into the programs' memory for the length of fn(at, size).
-  function withBytes(bytes, fn) {
-    const at = programs._malloc(bytes.length + 1);
-    programs.HEAPU8.set(bytes, at);
-    try {
-      return fn(at, bytes.length);
-    } finally {
-      programs._free(at);
-    }
+    return withCopies([text, 8], (at, valueAt) => {
+      const taken = programs._designer_scan(at, valueAt);
+      return { taken, value: new Float64Array(copyOut(valueAt, 8).buffer)[0] };
+    });
   }
 
   // tarvek's own read of an f0.txt: the numbers its parameter line gives, the line, the language.
   function readParameterFile(bytes) {
-    const read = withBytes(bytes, (at, size) => programs._designer_read_f0(at, size));
-    return { read, line: programs.UTF8ToString(programs._designer_f0_line()),
+    const read = withCopies([bytes], (at) => programs._designer_read_f0(at, bytes.length));
+    return { read, line: decoder.decode(copyOut(programs._designer_f0_line())),
              german: programs._designer_f0_german() === 1 };
   }
 
@@ -242,24 +263,17 @@
     m._designer_clear();
     for (const [name, text] of Object.entries(inputs)) {
       const bytes = encoder.encode(text);
-      const nameSize = m.lengthBytesUTF8(name) + 1;
-      const nameAt = m._malloc(nameSize);
-      m.stringToUTF8(name, nameAt, nameSize);
-      const dataAt = m._malloc(bytes.length + 1);
-      m.HEAPU8.set(bytes, dataAt);
-      m._designer_put(nameAt, dataAt, bytes.length);
-      m._free(dataAt);
-      m._free(nameAt);
+      withCopies([name, bytes], (nameAt, dataAt) => m._designer_put(nameAt, dataAt, bytes.length));
     }
     const start = performance.now();
     m._designer_run();
     const runTime = performance.now() - start;
-    const bytesAt = (at, size) => m.HEAPU8.slice(at, at + size);
     const result = { status: [m._designer_status(0), m._designer_status(1)], console: [], files: new Map(), runTime };
-    for (const p of [0, 1]) result.console.push(decoder.decode(bytesAt(m._designer_console(p), m._designer_console_size(p))));
+    for (const p of [0, 1]) result.console.push(decoder.decode(copyOut(m._designer_console(p), m._designer_console_size(p))));
     const count = m._designer_file_count();
     for (let i = 0; i < count; ++i) {
-      result.files.set(m.UTF8ToString(m._designer_file_name(i)), bytesAt(m._designer_file_data(i), m._designer_file_size(i)));
+      result.files.set(decoder.decode(copyOut(m._designer_file_name(i))),
+                       copyOut(m._designer_file_data(i), m._designer_file_size(i)));
     }
     return result;
   }
