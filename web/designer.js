@@ -51,6 +51,23 @@
   const INPUTS = ['f0.txt', 'valvetrain.txt'];
   const FILE_ORDER = ['f0.txt', 'valvetrain.txt', 'f1.txt', 'f2.txt', 'lift.svg', 'cam.svg',
                       'contour.csv', 'contour.dxf'];
+  // tarvek reads f0.txt's parameter line into 256 bytes: 255 characters, its newline included,
+  // and a NUL.
+  const LINE_LIMIT = 254;
+
+  // What the report takes from the programs' consoles, line by line.
+  // Each step of tarvek's tabulation ("Pre-cam: phi=  0 Phi= 0: s0=...", "2nd cam division:
+  // phi= 66,Phi= 1: ..."): its radii of curvature follow the last one, up to a blank line.
+  const TARVEK_STEP = /Phi=/;
+  // A run that tarvek stops ends with the reason ("...f0.txt holds only 3 of 8 parameters -
+  // Stop!") below the echo of the parameters: the report shows the last echo line and the reason.
+  const TARVEK_STOP_LINES = 2;
+  // plovina's banner: its title in English and in German, and the row of stars.
+  const PLOVINA_BANNER_LINES = 3;
+  // plovina names every file it wrote: "written: lift.svg" ("geschrieben: lift.svg").
+  const namesWrittenFile = (line, name) => line.endsWith(': ' + name);
+  // A warning ("WARNING: ...", "WARNUNG: ...") or a note or stop ("...not written: ...").
+  const WARNING = /^(WARN|\.\.\.)/;
 
   const $ = (id) => document.getElementById(id);
   const encoder = new TextEncoder();
@@ -209,7 +226,7 @@
     const f0 = f0Text(line);
     // How many numbers tarvek itself reads from the file these fields make.
     const read = readParameterFile(encoder.encode(f0)).read;
-    if (problems.length === 0 && (read < 8 || encoder.encode(line).length > 254)) {
+    if (problems.length === 0 && (read < 8 || encoder.encode(line).length > LINE_LIMIT)) {
       problems.push({ index: -1, text: 'the parameter line is longer than the 255 characters tarvek reads' });
     }
     if (problems.length === 0) {
@@ -293,18 +310,18 @@
   function reportLines(result) {
     const lines = [];
     const tarvek = linesOf(result.console[0]);
-    if (result.status[0] !== 0) return tarvek.slice(-2).filter((l) => l !== '');
+    if (result.status[0] !== 0) return tarvek.slice(-TARVEK_STOP_LINES).filter((l) => l !== '');
     let last = -1;
-    tarvek.forEach((l, i) => { if (/Phi=/.test(l)) last = i; });
+    tarvek.forEach((l, i) => { if (TARVEK_STEP.test(l)) last = i; });
     for (let i = last + 1; i < tarvek.length; ++i) {
       if (tarvek[i] === '' && lines.length > 0) break;
       if (tarvek[i] !== '') lines.push(tarvek[i]);
     }
     // Blank lines of plovina's report keep its groups apart (an empty entry).
     const names = [...result.files.keys()];
-    const plovina = linesOf(result.console[1]).slice(3);
+    const plovina = linesOf(result.console[1]).slice(PLOVINA_BANNER_LINES);
     for (const l of plovina) {
-      if (names.some((n) => l.endsWith(': ' + n))) continue;
+      if (names.some((n) => namesWrittenFile(l, n))) continue;
       if (l === '' && (lines.length === 0 || lines[lines.length - 1] === '')) continue;
       lines.push(l);
     }
@@ -319,7 +336,7 @@
       let li = report.children[i];
       if (!li) report.append(li = element('li'));
       setText(li, l);
-      const warning = /^(WARN|\.\.\.)/.test(l);
+      const warning = WARNING.test(l);
       if (li.classList.contains('warning') !== warning) li.classList.toggle('warning', warning);
     });
     while (report.children.length > lines.length) report.lastChild.remove();

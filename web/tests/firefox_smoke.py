@@ -16,6 +16,10 @@ PROBE = """<script>setTimeout(function () {
   dump("PROBE-PICTURES:" + document.querySelectorAll("svg").length + "\\n");
 }, %d);</script>"""
 
+# The example's radii as the consoles print them: tarvek's smallest curvature and top of the cam
+# ("...flat-faced followers: rho=36.903424"), and plovina's smallest radius with its angle.
+EXAMPLE_RADII = ("rho=36.903424", "rho=18.504160", "rho=18.299991 at phi=30")
+
 
 def main(page, firefox="firefox-esr"):
     with open(page, encoding="utf-8") as f:
@@ -40,7 +44,7 @@ def main(page, firefox="firefox-esr"):
     if not text:
         failures.append("the page printed nothing: it did not start")
     else:
-        for radius in ("rho=36.903424", "rho=18.504160", "rho=18.299991 at phi=30"):
+        for radius in EXAMPLE_RADII:
             if radius not in text.group(1):
                 failures.append("the report lacks " + radius)
     if not pictures or int(pictures.group(1)) < 2:

@@ -30,6 +30,20 @@ PLOVINA = os.environ.get("PLOVINA", str(ROOT / "build/dev/bin/plovina"))
 NAMES = ["PHI0", "PHI1", "PHI2", "PHI3", "H0", "H", "v0E", "RG"]
 EXAMPLE = "30 35 30 45 0.3 9 0.9 18".split()
 
+# Lines of the native consoles the tests look for in the page (English runs).
+# Every radius of curvature: tarvek's "...flat-faced followers: rho=36.903424", plovina's
+# "smallest radius of curvature over the rise: rho=18.299991 at phi=30" and its largest.
+RADIUS_LINES = re.compile(r"^.*rho=.*$", re.M)
+# plovina's "face width the flat-faced follower needs: 15.754375".
+FACE_WIDTH_LINE = re.compile(r"^face width.*$", re.M)
+# plovina's "smallest radius of curvature over the rise: rho=18.299991 at phi=30", which a
+# change of the design moves.
+SMALLEST_RADIUS_LINE = re.compile(r"^smallest radius.*$", re.M)
+# tarvek's stop for a short parameter line: "...f0.txt holds only 3 of 8 parameters - Stop!".
+PARAMETERS_READ = re.compile(r"holds only (\d) of 8")
+# plovina's warnings ("WARNING: ...") and notes and stops ("...not written: ...").
+WARNING_LINE = re.compile(r"WARN|\.\.\.")
+
 # Designs whose files are compared with the native programs'.
 DESIGNS = [
     ("example", "en", EXAMPLE),
@@ -163,9 +177,9 @@ class DesignerPage(unittest.TestCase):
         self.assertEqual(self.field_values(), EXAMPLE)
         _, consoles = native_run(f0_of("en", EXAMPLE))
         report = self.report()
-        radii = re.findall(r"^.*rho=.*$", consoles[0] + consoles[1], re.M)
+        radii = RADIUS_LINES.findall(consoles[0] + consoles[1])
         self.assertGreaterEqual(len(radii), 3)  # tarvek's two, plovina's smallest with its angle
-        for line in radii + re.findall(r"^face width.*$", consoles[1], re.M):
+        for line in radii + FACE_WIDTH_LINE.findall(consoles[1]):
             self.assertIn(line, report)
         self.assertIn("smallest curvature for flat-faced followers: rho=36.903424", report)
         self.assertEqual([name for name, _ in self.pictures()], ["lift.svg", "cam.svg"])
@@ -221,7 +235,7 @@ class DesignerPage(unittest.TestCase):
                 after = dict(self.pictures())
                 self.assertEqual({n for n in after if after[n] != before[n]}, changed)
                 native, consoles = native_run(f0_of("en", values))
-                self.assertIn(re.search(r"^smallest radius.*$", consoles[1], re.M).group(0),
+                self.assertIn(SMALLEST_RADIUS_LINE.search(consoles[1]).group(0),
                               self.report())
                 for picture in changed:
                     self.assertEqual(self.download(picture), native[picture])
@@ -251,7 +265,7 @@ class DesignerPage(unittest.TestCase):
                 self.assertIn(says, message)
                 values = [text if n == name else v for n, v in zip(NAMES, EXAMPLE)]
                 _, consoles = native_run(f0_of("en", values))
-                read = re.search(r"holds only (\d) of 8", consoles[0]).group(1)
+                read = PARAMETERS_READ.search(consoles[0]).group(1)
                 problem = self.driver.find_element(By.ID, "problem").text
                 self.assertIn(f"only {read} of 8", problem)
                 self.assertEqual(self.pictures(), good)
@@ -336,7 +350,7 @@ class DesignerPage(unittest.TestCase):
             with self.subTest(scenario):
                 self.set_design("en", values)
                 native, consoles = native_run(f0_of("en", values))
-                warnings = [l for l in consoles[1].splitlines() if re.match(r"WARN|\.\.\.", l)]
+                warnings = [l for l in consoles[1].splitlines() if WARNING_LINE.match(l)]
                 self.assertTrue(warnings)
                 shown = self.js("return [...document.querySelectorAll('#report li.warning')]"
                                 ".map(l => l.textContent)")
