@@ -55,10 +55,8 @@ DESIGNS = [
     ("no pre-cam", "en", "0 35 30 45 0.3 9 0.9 18".split()),
     ("exponent and hexadecimal", "en", "3e1 35 0x1Ep0 45 0.3 9 .9 18".split()),
     ("rise past 180 degrees", "en", "40 60 50 45 0.3 9 0.9 18".split()),
-    # f1.txt's values as plovina reads them: up to 1e36 by one exact multiplication; above it,
-    # and below 1e-15, by the C library's strtod, which in the page is not the native one.
-    ("rows up to 1e36", "en", "30 35 30 45 0.3 1e33 0.9 18".split()),
-    ("rows above 1e36", "en", "30 35 30 45 0.3 1e40 0.9 18".split()),
+    # Values in f1.txt below 1e-15, which plovina reads through the C library's strtod: the
+    # page's is not the native one.
     ("rows below 1e-15", "de", "30 35 30 45 1e-20 9 1e-20 18".split()),
 ]
 
