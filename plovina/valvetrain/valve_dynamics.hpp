@@ -1,7 +1,6 @@
 // What the valve does behind the cam: its motion over the event in crank degrees, the speed at
 // which the follower leaves the cam, the contact force, the camshaft torque and the Hertz stress
-// at one engine speed, and the velocity and acceleration steps at the junctions of the lift law.
-// Pure functions over the motion rows and the valve-train record.
+// at one engine speed. Pure functions over the motion rows and the valve-train record.
 #pragma once
 
 #include <cstdint>
@@ -86,25 +85,5 @@ double cam_speed(double rpm);
 
 SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in,
                             double RG, double rpm);
-
-// The velocity and acceleration steps where one division of the lift law hands over to the next,
-// evaluated from the law at the junction itself (rows a degree apart would mix a degree of motion
-// into the step).
-struct Junction {
-  bool from_base_circle = false;  // else from the end of `before`
-  DivisionKind before = DivisionKind::PreCam;
-  DivisionKind after = DivisionKind::PreCam;
-  double v_before = 0, v_after = 0;  // lift per radian of the law
-  double a_before = 0, a_after = 0;  // lift per radian squared
-  double velocity_step() const { return v_after - v_before; }
-  double acceleration_step() const { return a_after - a_before; }
-};
-
-// The junctions between the divisions that have a positive span, each with finite values.
-std::vector<Junction> junctions_of(const CamParameters& p);
-
-// A velocity step counts when it exceeds this share of the table's largest velocity: the
-// residues of PI = 3.1416 stay near 1e-6 of it.
-inline constexpr double kVelocityStepShare = 1e-4;
 
 }  // namespace tarvek::plovina

@@ -40,15 +40,6 @@ const Text& message_of(ValvetrainRead::Problem problem) {
   return text::kValvetrainNotNameValue;
 }
 
-const char* junction_start(const Junction& j, Language language) {
-  return j.from_base_circle ? text::kBaseCircleName.in(language)
-                            : text::kDivisionName[static_cast<int>(j.before)].in(language);
-}
-
-const char* junction_end(const Junction& j, Language language) {
-  return text::kDivisionName[static_cast<int>(j.after)].in(language);
-}
-
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
                    const char* label, Language language) {
   const LiftWindow w = lift_window(event, threshold);
@@ -93,40 +84,6 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
 }
 
 }  // namespace
-
-void report_junctions(OutputStream& console, const CamParameters& p,
-                      const std::vector<MotionRow>& rows, Language language) {
-  const std::vector<Junction> junctions = junctions_of(p);
-  if (junctions.empty()) return;
-  const Junction* velocity = &junctions.front();
-  const Junction* acceleration = &junctions.front();
-  for (const Junction& j : junctions) {
-    if (std::fabs(j.velocity_step()) > std::fabs(velocity->velocity_step())) velocity = &j;
-    if (std::fabs(j.acceleration_step()) > std::fabs(acceleration->acceleration_step())) {
-      acceleration = &j;
-    }
-  }
-  print(console, text::kJunctionHeader.in(language));
-  print(console, text::kLargestVelocityStep.in(language),
-        {velocity->velocity_step(), junction_start(*velocity, language),
-         junction_end(*velocity, language)});
-  print(console, text::kLargestAccelerationStep.in(language),
-        {acceleration->acceleration_step(), junction_start(*acceleration, language),
-         junction_end(*acceleration, language)});
-
-  // A step counts against the table's own velocities; PI's residues stay far below.
-  double fastest = 0;
-  for (const MotionRow& row : rows) fastest = std::fmax(fastest, std::fabs(row.v));
-  for (const Junction& j : junctions) {
-    if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
-    if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
-      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
-    } else {
-      print(console, text::kVelocityStep.in(language),
-            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
-    }
-  }
-}
 
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
