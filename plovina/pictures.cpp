@@ -252,7 +252,7 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
     band(page_x(top), page_x(2 * top), "#eeeeee", text::kMirroredFall.in(language));
   }
   print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-        {page_x(event.from), kTop - 40, text::kContourPart[0].in(language)});
+        {page_x(event.from), kTop - 40, text::kBaseCircleName.in(language)});
 
   const Text* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
                            &text::kJerkPanel};

@@ -135,7 +135,7 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     print(console, text::kUndercut.in(language));
     for (const UndercutRange& range : undercut) {
       print(console, text::kUndercutRange.in(language),
-            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)].in(language)});
+            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)]->in(language)});
     }
   }
   print(console, text::kFaceWidth.in(language), {summary.face_width});
