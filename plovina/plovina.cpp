@@ -10,10 +10,11 @@
 #include "io/parameter_file.hpp"
 #include "plovina/cad.hpp"
 #include "plovina/cam_profile.hpp"
+#include "plovina/cam_svg.hpp"
 #include "plovina/checks.hpp"
+#include "plovina/lift_svg.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/outputs.hpp"
-#include "plovina/pictures.hpp"
 #include "plovina/texts.hpp"
 #include "plovina/valvetrain/valvetrain.hpp"
 

@@ -10,9 +10,11 @@
 
 #include "io/memory_files.hpp"
 #include "plovina/cam_profile.hpp"
+#include "plovina/cam_svg.hpp"
 #include "plovina/checks.hpp"
+#include "plovina/lift_svg.hpp"
 #include "plovina/motion_table.hpp"
-#include "plovina/pictures.hpp"
+#include "plovina/svg_plot.hpp"
 #include "plovina_in_memory.hpp"
 #include "run_in_memory.hpp"
 
