@@ -96,10 +96,12 @@ TEST_F(ExampleCam, FallMirrorsTheRise) {
 }
 
 TEST_F(ExampleCam, AccelerationHasNoJumpsWithinTheRise) {
-  // Between whole degrees the jerk stays bounded: no jump of acceleration anywhere.
+  // Between whole degrees the jerk that lift.svg draws stays bounded: no jump of acceleration
+  // anywhere.
   double steepest = 0;
-  for (const JerkPoint& j : jerk_between_rows(rows))
-    steepest = std::max(steepest, std::fabs(j.jerk));
+  visit_curve(rows, lift_event(rows), LiftCurve::Jerk, [&](double, double jerk, bool on_fall) {
+    if (!on_fall) steepest = std::max(steepest, std::fabs(jerk));
+  });
   EXPECT_LT(steepest, 100);
   EXPECT_GT(steepest, 50);
 }

@@ -232,7 +232,7 @@ TEST_F(TinyCam, SeparationSpeed) {
   const Separation separation = separation_speed(event, in);
   ASSERT_TRUE(separation.possible);
   EXPECT_NEAR(separation.rpm, 2170.5789561, 1e-6);
-  EXPECT_EQ(event[separation.at].phi, 2);
+  EXPECT_EQ(event[separation.row].phi, 2);
   // Without a moving mass nothing can lift off.
   ValvetrainInput massless = in;
   massless.moving_mass = 0;
@@ -251,13 +251,13 @@ TEST_F(TinyCam, ForceTorqueAndStressAt2000Rpm) {
   EXPECT_NEAR(at.force[1], 263.6965056, 1e-7);
   EXPECT_NEAR(at.force[2], 35.1069888, 1e-7);
   EXPECT_NEAR(at.force[3], 263.6965056, 1e-7);
-  EXPECT_EQ(at.peak_force, 1u);
-  EXPECT_EQ(at.least_force, 2u);
+  EXPECT_EQ(at.peak_force_row, 1u);
+  EXPECT_EQ(at.least_force_row, 2u);
   // T = F_c*v: 263.6965056 N * 0.010 m * K = 2.6369712 N m, negative on the fall.
   EXPECT_NEAR(at.torque[1], 2.6369712224, 1e-9);
   EXPECT_NEAR(at.torque[3], -2.6369712224, 1e-9);
-  EXPECT_EQ(at.peak_torque, 1u);
-  EXPECT_EQ(at.least_torque, 3u);
+  EXPECT_EQ(at.peak_torque_row, 1u);
+  EXPECT_EQ(at.least_torque_row, 3u);
   // Trapezoid over phi 0..2: (0 + T1)/2 + (T1 + 0)/2 over two degrees: T1/2.
   EXPECT_NEAR(at.mean_opening_torque, 1.3184856112, 1e-9);
   // Hertz at phi 1: rho = 10 + 0.5 + 20*K^2 = 30.5000935 mm;
@@ -265,7 +265,7 @@ TEST_F(TinyCam, ForceTorqueAndStressAt2000Rpm) {
   // sigma = sqrt(263.6965 * 115384.615e6 / (pi * 0.008 * 0.0305000935)) = 199.2304 MPa.
   EXPECT_NEAR(at.stress[1] / 1e6, 199.23040843, 1e-6);
   EXPECT_TRUE(at.has_stress);
-  EXPECT_EQ(at.peak_stress, 1u);
+  EXPECT_EQ(at.peak_stress_row, 1u);
   // phi 2: rho = 10 + 2 - 40*K^2 < 0: undercut, no figure.
   EXPECT_TRUE(at.undercut);
   EXPECT_TRUE(std::isnan(at.stress[2]));
@@ -277,7 +277,7 @@ TEST_F(TinyCam, AboveTheSeparationSpeedTheForceTurnsNegative) {
   //   = 1.5*(155 - 0.012*13269.196) = 1.5*(-4.23035) = -6.3455 N.
   const SpeedAnalysis at = analyse_speed(event, in, 10, 2200);
   EXPECT_NEAR(at.force[2], -6.34553, 1e-4);
-  EXPECT_EQ(at.least_force, 2u);
+  EXPECT_EQ(at.least_force_row, 2u);
 }
 
 // Runs tarvek, then plovina with valvetrain.txt, in memory.
@@ -329,7 +329,7 @@ TEST(ValvetrainReport, ExampleSeparationSpeed) {
   const Separation separation = separation_speed(event, in);
   ASSERT_TRUE(separation.possible);
   EXPECT_NEAR(separation.rpm, 14237.0735, 1e-3);
-  EXPECT_EQ(event[separation.at].phi, 140);
+  EXPECT_EQ(event[separation.row].phi, 140);
   // The work of the spring over the opening, P*L + k*L^2/2 = 250*0.0091 + 30000*0.0091^2/2
   // = 3.5172 J, over the rise of 140 degrees (2.443461 rad): a mean torque of 1.4394 N m.
   const SpeedAnalysis at = analyse_speed(event, in, 18, 3000);

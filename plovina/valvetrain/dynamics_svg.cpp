@@ -129,9 +129,9 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   forces.push_back(spring);
   Panel force_panel{page, page.panel_top(0), x, value_axis(forces)};
   write_panel_frame(out, force_panel, text::kForcePanel.in(language));
-  if (separation.possible && separation.at < event.size()) {
+  if (separation.possible && separation.row < event.size()) {
     // At the separation speed the contact force touches zero here first.
-    const double px = plot_x(double(event[separation.at].phi), x);
+    const double px = plot_x(double(event[separation.row].phi), x);
     const double py = scale(0, force_panel.y, force_panel.bottom(), force_panel.top);
     print(
         out,

@@ -26,9 +26,11 @@ struct ValveRow {
   double s = 0;          // tappet lift, length unit
   double v = 0;          // tappet velocity, length unit per real radian of cam
   double a = 0;          // tappet acceleration, length unit per real radian squared
-  double clear = 0;      // rocker_ratio*s - lash: valve lift, negative while the lash is open
-  double lift = 0;       // valve lift max(0, clear), length unit
-  bool open = false;     // the valve is off its seat: the spring loads the follower
+  // rocker_ratio*s - lash: the valve lift before the seat stops it, negative while the lash is
+  // open; length unit.
+  double unclamped_lift = 0;
+  double lift = 0;    // valve lift max(0, unclamped_lift), length unit
+  bool open = false;  // the valve is off its seat: the spring loads the follower
 };
 
 // The event from the first row (or the base circle at phi 0) over the top and back. `rows` are
@@ -56,7 +58,7 @@ LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold);
 struct Separation {
   bool possible = false;  // there is deceleration with the valve open, and a moving mass
   double rpm = 0;         // engine rev/min
-  std::size_t at = 0;     // the event row where it happens first
+  std::size_t row = 0;    // the event row where it happens first
 };
 
 Separation separation_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in);
@@ -67,16 +69,16 @@ double spring_force(const ValveRow& row, const ValvetrainInput& in);
 // The cam at one engine speed, row by row over the event.
 struct SpeedAnalysis {
   double rpm = 0;
-  std::vector<double> force;    // contact force at the cam, N (zero where the valve is seated)
-  std::vector<double> torque;   // camshaft torque, N m
-  std::vector<double> stress;   // Hertz stress, Pa; zero without contact, NaN where undercut
-  std::size_t peak_force = 0;   // rows of the extremes
-  std::size_t least_force = 0;  // least over the open valve
-  std::size_t peak_torque = 0;
-  std::size_t least_torque = 0;
+  std::vector<double> force;        // contact force at the cam, N (zero where the valve is seated)
+  std::vector<double> torque;       // camshaft torque, N m
+  std::vector<double> stress;       // Hertz stress, Pa; zero without contact, NaN where undercut
+  std::size_t peak_force_row = 0;   // rows of the extremes
+  std::size_t least_force_row = 0;  // least over the open valve
+  std::size_t peak_torque_row = 0;
+  std::size_t least_torque_row = 0;
   double mean_opening_torque = 0;  // N m, over the opening half of the event
   bool has_stress = false;         // lobe width given and some contact with rho > 0
-  std::size_t peak_stress = 0;
+  std::size_t peak_stress_row = 0;
   bool undercut = false;  // rho <= 0 somewhere on the event: no stress there
 };
 

@@ -57,16 +57,16 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
   print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
   print(console, text::kContactForce.in(language),
-        {at.force[at.peak_force], phi(at.peak_force), crank(at.peak_force),
-         at.force[at.least_force], phi(at.least_force), crank(at.least_force)});
+        {at.force[at.peak_force_row], phi(at.peak_force_row), crank(at.peak_force_row),
+         at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
   print(console, text::kCamshaftTorque.in(language),
-        {at.torque[at.peak_torque], phi(at.peak_torque), at.torque[at.least_torque],
-         phi(at.least_torque), at.mean_opening_torque});
+        {at.torque[at.peak_torque_row], phi(at.peak_torque_row), at.torque[at.least_torque_row],
+         phi(at.least_torque_row), at.mean_opening_torque});
   if (at.has_stress) {
-    const double peak = at.stress[at.peak_stress] / 1e6;
+    const double peak = at.stress[at.peak_stress_row] / 1e6;
     print(console, text::kHertzStress.in(language),
-          {peak, phi(at.peak_stress), crank(at.peak_stress)});
-    if (in.has_allowable_stress && at.stress[at.peak_stress] > in.allowable_stress) {
+          {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+    if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
       print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
     }
   }
@@ -159,7 +159,7 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
           {in.moving_mass, in.spring_preload, in.spring_rate * in.metres_per_unit, unit});
     separation = separation_speed(event, in);
     if (separation.possible) {
-      const ValveRow& at = event[separation.at];
+      const ValveRow& at = event[separation.row];
       print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
     } else {
       print(console, text::kNoSeparation.in(language));
