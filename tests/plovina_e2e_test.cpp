@@ -36,8 +36,8 @@ TEST_F(PlovinaE2E, NamesTheFilesItWrote) {
   for (const char* name : {"lift.svg", "cam.svg", "contour.csv", "contour.dxf"}) {
     EXPECT_NE(box.console().find(std::string("written: ") + name + "\n"), std::string::npos);
     EXPECT_TRUE(box.exists(name)) << name;
-    EXPECT_FALSE(box.exists(std::string(name) + ".tmp")) << name;
   }
+  EXPECT_TRUE(testing::no_temporaries(box));
 }
 
 // The usage names every file a run writes, the valve-train analysis's included.

@@ -20,6 +20,7 @@ namespace {
 using tarvek::testing::contains;
 using tarvek::testing::example_f0;
 using tarvek::testing::MemoryRun;
+using tarvek::testing::no_temporaries;
 using tarvek::testing::PlovinaRun;
 using tarvek::testing::run_in_memory;
 using tarvek::testing::run_plovina_on;
@@ -310,6 +311,7 @@ TEST(ValvetrainReport, ExampleReport) {
   EXPECT_FALSE(contains(run.console, "WARNING")) << run.console;
   EXPECT_FALSE(contains(run.console, "needs valvetrain.txt"));
   EXPECT_TRUE(contains(tarvek_run.file("dynamics.svg"), ">separation at 14237 rpm<"));
+  EXPECT_TRUE(no_temporaries(tarvek_run.files));
 }
 
 TEST(ValvetrainReport, ExampleSeparationSpeed) {
@@ -465,7 +467,7 @@ TEST(ValvetrainReport, AFailedWriteKeepsTheEarlierFile) {
       contains(run.console, "...cannot write valve_lift.foam (Permission denied) - Stop!\n"));
   EXPECT_EQ(tarvek_run.file("valve_lift.foam"), "earlier table");
   EXPECT_TRUE(contains(run.console, "written: dynamics.svg\n"));
-  EXPECT_EQ(tarvek_run.files.unfinished(), 0u);
+  EXPECT_TRUE(no_temporaries(tarvek_run.files));
 }
 
 TEST(ValvetrainFiles, CsvAndFoamOfTheTinyCam) {
