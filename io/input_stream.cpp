@@ -49,4 +49,13 @@ bool read_line(InputStream& stream, LineBuffer& line) {
   return true;
 }
 
+bool next_line(InputStream& stream, std::string& line, bool& ended) {
+  line.clear();
+  int c = stream.get();
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = stream.get()) line.push_back(static_cast<char>(c));
+  ended = c == '\n';
+  return true;
+}
+
 }  // namespace tarvek

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace tarvek {
 
@@ -39,5 +40,9 @@ using LineBuffer = char[kLineBufferSize];
 // kLineBufferSize - 1 characters, then a terminating NUL. At the end of the text, with nothing
 // read, it returns false and leaves the buffer as it was.
 bool read_line(InputStream& stream, LineBuffer& line);
+
+// Reads one line of any length without its newline. At the end of the text, with nothing read, it
+// returns false. `ended` tells whether the line had its newline: the last one may lack it.
+bool next_line(InputStream& stream, std::string& line, bool& ended);
 
 }  // namespace tarvek

@@ -135,13 +135,4 @@ bool jerk_between(const MotionRow& earlier, const MotionRow& later, JerkPoint& p
   return true;
 }
 
-std::vector<JerkPoint> jerk_between_rows(const std::vector<MotionRow>& rows) {
-  std::vector<JerkPoint> jerk;
-  JerkPoint point;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    if (jerk_between(rows[i - 1], rows[i], point)) jerk.push_back(point);
-  }
-  return jerk;
-}
-
 }  // namespace tarvek::plovina

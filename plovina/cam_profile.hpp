@@ -81,6 +81,4 @@ struct JerkPoint {
 // The jerk between two rows; false when `later` does not lie at a larger angle.
 bool jerk_between(const MotionRow& earlier, const MotionRow& later, JerkPoint& point);
 
-std::vector<JerkPoint> jerk_between_rows(const std::vector<MotionRow>& rows);
-
 }  // namespace tarvek::plovina

@@ -1,5 +1,6 @@
 // plovina: the plot program for tarvek's tables. Run it where tarvek ran: it reads f0.txt and
-// f1.txt and writes lift.svg, cam.svg, contour.csv and contour.dxf.
+// f1.txt and writes lift.svg, cam.svg, contour.csv and contour.dxf; with valvetrain.txt beside
+// them also valve_lift.csv, valve_lift.foam and dynamics.svg.
 #include "io/disk_files.hpp"
 #include "plovina/plovina.hpp"
 #include "plovina/texts.hpp"

@@ -19,17 +19,6 @@ constexpr NumberFormat kAngleField{'d', 3, 0, false, false};
 constexpr NumberFormat kValueField{'E', 15, 7, true, true};
 constexpr std::ptrdiff_t kValueWidth = 15;
 
-// One line without its newline; false at the end of the text. `ended` tells whether the line
-// had its newline.
-bool next_line(InputStream& stream, std::string& line, bool& ended) {
-  line.clear();
-  int c = stream.get();
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = stream.get()) line.push_back(static_cast<char>(c));
-  ended = c == '\n';
-  return true;
-}
-
 bool is_header(const std::string& line) {
   for (const char* expected : {text::kMotionHeader.english, text::kMotionHeader.german}) {
     const std::size_t length = std::strlen(expected) - 1;  // without the newline

@@ -1,17 +1,20 @@
 #include "plovina/plovina.hpp"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cam/junctions.hpp"
 #include "io/format.hpp"
 #include "io/parameter_file.hpp"
 #include "plovina/cad.hpp"
 #include "plovina/cam_profile.hpp"
+#include "plovina/cam_svg.hpp"
 #include "plovina/checks.hpp"
+#include "plovina/lift_svg.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/outputs.hpp"
-#include "plovina/pictures.hpp"
 #include "plovina/texts.hpp"
 #include "plovina/valvetrain/valvetrain.hpp"
 
@@ -20,6 +23,55 @@ namespace {
 
 int finish(OutputStream& console, int status) {
   return console.flush() ? status : kStatusStop;
+}
+
+// A velocity step counts when it exceeds this share of the table's largest velocity: the
+// residues of PI = 3.1416 stay near 1e-6 of it.
+constexpr double kVelocityStepShare = 1e-4;
+
+const char* junction_start(const Junction& j, Language language) {
+  return j.from_base_circle ? text::kBaseCircleName.in(language)
+                            : text::kDivisionName[static_cast<int>(j.before)].in(language);
+}
+
+const char* junction_end(const Junction& j, Language language) {
+  return text::kDivisionName[static_cast<int>(j.after)].in(language);
+}
+
+// The largest velocity and acceleration steps between the divisions, and a warning for each
+// velocity step. Needs only f0.txt's parameters; `rows` give the scale of the velocities.
+void report_junctions(OutputStream& console, const CamParameters& p,
+                      const std::vector<MotionRow>& rows, Language language) {
+  const std::vector<Junction> junctions = junctions_of(p);
+  if (junctions.empty()) return;
+  const Junction* velocity = &junctions.front();
+  const Junction* acceleration = &junctions.front();
+  for (const Junction& j : junctions) {
+    if (std::fabs(j.velocity_step()) > std::fabs(velocity->velocity_step())) velocity = &j;
+    if (std::fabs(j.acceleration_step()) > std::fabs(acceleration->acceleration_step())) {
+      acceleration = &j;
+    }
+  }
+  print(console, text::kJunctionHeader.in(language));
+  print(console, text::kLargestVelocityStep.in(language),
+        {velocity->velocity_step(), junction_start(*velocity, language),
+         junction_end(*velocity, language)});
+  print(console, text::kLargestAccelerationStep.in(language),
+        {acceleration->acceleration_step(), junction_start(*acceleration, language),
+         junction_end(*acceleration, language)});
+
+  // A step counts against the table's own velocities; PI's residues stay far below.
+  double fastest = 0;
+  for (const MotionRow& row : rows) fastest = std::fmax(fastest, std::fabs(row.v));
+  for (const Junction& j : junctions) {
+    if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
+    if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
+      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
+    } else {
+      print(console, text::kVelocityStep.in(language),
+            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
+    }
+  }
 }
 
 }  // namespace
@@ -84,7 +136,7 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     print(console, text::kUndercut.in(language));
     for (const UndercutRange& range : undercut) {
       print(console, text::kUndercutRange.in(language),
-            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)].in(language)});
+            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)]->in(language)});
     }
   }
   print(console, text::kFaceWidth.in(language), {summary.face_width});

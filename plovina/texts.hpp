@@ -9,8 +9,10 @@ namespace tarvek::text {
 inline constexpr const char* kPlovinaUsage =
     "Usage: plovina [--help | --version]\n"
     "Draws a cam that tarvek designed. Run it where tarvek ran: it reads f0.txt and f1.txt and\n"
-    "writes lift.svg, cam.svg, contour.csv and contour.dxf, each replacing an earlier one only\n"
-    "when complete. Exit status 0 when every output was written, 2 otherwise.\n";
+    "writes lift.svg, cam.svg, contour.csv and contour.dxf. With valvetrain.txt beside them it\n"
+    "also analyses the valve train and writes valve_lift.csv, valve_lift.foam and, when the file\n"
+    "gives the moving mass, the spring and engine speeds, dynamics.svg. Each file replaces an\n"
+    "earlier one only when complete. Exit status 0 when every output was written, 2 otherwise.\n";
 inline constexpr const char* kPlovinaVersion = "plovina 1.0\n";
 
 // plovina, the plot program.
@@ -59,8 +61,12 @@ inline constexpr Text kUndercut = {
     "Flachstoessel kann ihm nicht folgen!\n"};
 inline constexpr Text kUndercutRange = {"  undercut from phi=%d to phi=%d (%s)\n",
                                         "  unterschnitten von phi=%d bis phi=%d (%s)\n"};
-inline constexpr Text kContourPart[3] = {
-    {"base circle", "Grundkreis"}, {"rise", "Anstieg"}, {"fall", "Abstieg"}};
+// The three parts of the contour, named in the report and in the pictures; kContourPart in the
+// order of ContourPart.
+inline constexpr Text kBaseCircleName = {"base circle", "Grundkreis"};
+inline constexpr Text kRise = {"rise", "Anstieg"};
+inline constexpr Text kFall = {"fall", "Abstieg"};
+inline constexpr const Text* kContourPart[3] = {&kBaseCircleName, &kRise, &kFall};
 inline constexpr Text kTopNotTabulated = {
     "WARNING: PHI3=%lf has a fraction: the table ends %lf degrees short of the top of the cam. "
     "The contour is mirrored at the last row (phi=%d), where the velocity is v=%lf instead of "
@@ -102,8 +108,6 @@ inline constexpr Text kCamTitle = {"Cam contour for a flat-faced follower, to sc
                                    "Nockenkontur fuer Flachstoessel, massstaeblich"};
 inline constexpr Text kBaseCircle = {"base circle RG", "Grundkreis RG"};
 inline constexpr Text kTop = {"top", "Spitze"};
-inline constexpr Text kRise = {"rise", "Anstieg"};
-inline constexpr Text kFall = {"fall", "Abstieg"};
 inline constexpr Text kMirroredFall = {"fall (mirror image, dashed)",
                                        "Abstieg (gespiegelt, gestrichelt)"};
 inline constexpr Text kLengthUnit = {"length unit of f0.txt", "Laengeneinheit von f0.txt"};
@@ -112,7 +116,7 @@ inline constexpr Text kRotation = {"direction of rotation", "Drehrichtung"};
 inline constexpr Text kUndercutLegend = {"undercut: radius of curvature at or below zero",
                                          "unterschnitten: Kruemmungsradius null oder negativ"};
 
-// The valve-train analysis of plovina, and its junction check.
+// The valve-train analysis of plovina.
 inline constexpr Text kValvetrainNeeded = {
     "the valve-train analysis needs valvetrain.txt beside f0.txt\n",
     "die Ventiltriebsanalyse braucht valvetrain.txt neben f0.txt\n"};
@@ -218,6 +222,7 @@ inline constexpr Text kUndercutNoStress = {
     "WARNUNG: der Kruemmungsradius ist bei phi=%d null oder negativ: der Nocken ist "
     "unterschnitten, dort keine Pressung!\n"};
 
+// The junction check of the lift law.
 inline constexpr Text kJunctionHeader = {
     "\njunctions of the divisions (from the lift law at each junction):\n",
     "\nUebergaenge der Abschnitte (aus dem Hubgesetz an jedem Uebergang):\n"};
@@ -235,7 +240,6 @@ inline constexpr Text kPreCamMismatch = {
     "v0E=%lf: an impact on every revolution!\n",
     "WARNUNG: der Vornocken endet mit der Geschwindigkeit %lf (H0*90/PHI0), der 1. Hauptnocken "
     "beginnt mit v0E=%lf: ein Schlag bei jeder Umdrehung!\n"};
-inline constexpr Text kBaseCircleName = {"base circle", "Grundkreis"};
 
 // Texts inside dynamics.svg.
 inline constexpr Text kDynamicsTitle = {

@@ -64,6 +64,14 @@ inline bool have(const char* command) {
 
 inline constexpr const char* kPython = "/usr/bin/python3";
 
+// Nothing left unfinished in the directory: no file whose name marks a temporary.
+inline bool no_temporaries(const Sandbox& box) {
+  for (const auto& entry : std::filesystem::directory_iterator(box.dir())) {
+    if (contains(entry.path().filename().string(), ".tmp")) return false;
+  }
+  return true;
+}
+
 }  // namespace tarvek::testing
 
 // Skips a test whose reader is missing; CI installs them all, so there it fails instead.

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "e2e_sandbox.hpp"
 
 namespace tarvek {
 namespace {
 
+using testing::contains;
 using testing::have;
 using testing::kPython;
 using testing::Sandbox;
@@ -34,8 +36,25 @@ TEST_F(PlovinaE2E, NamesTheFilesItWrote) {
   for (const char* name : {"lift.svg", "cam.svg", "contour.csv", "contour.dxf"}) {
     EXPECT_NE(box.console().find(std::string("written: ") + name + "\n"), std::string::npos);
     EXPECT_TRUE(box.exists(name)) << name;
-    EXPECT_FALSE(box.exists(std::string(name) + ".tmp")) << name;
   }
+  EXPECT_TRUE(testing::no_temporaries(box));
+}
+
+// The usage names every file a run writes, the valve-train analysis's included.
+TEST_F(PlovinaE2E, UsageNamesEveryOutput) {
+  box.write("valvetrain.txt", testing::read_file(TARVEK_EXAMPLE_VALVETRAIN));
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  std::vector<std::string> written;
+  const std::string console = box.console(), mark = "written: ";
+  for (std::size_t at = 0; (at = console.find(mark, at)) != std::string::npos;) {
+    at += mark.size();
+    written.push_back(console.substr(at, console.find('\n', at) - at));
+  }
+  EXPECT_EQ(written.size(), 7u) << console;
+  ASSERT_EQ(box.run(PLOVINA_BINARY, "--help"), 0);
+  const std::string usage = box.console();
+  EXPECT_TRUE(contains(usage, "Usage: plovina")) << usage;
+  for (const std::string& name : written) EXPECT_TRUE(contains(usage, name)) << name << usage;
 }
 
 TEST_F(PlovinaE2E, PicturesAreWellFormedXml) {
@@ -74,10 +93,6 @@ TEST_F(PlovinaE2E, DxfOpensAsOneClosedPolyline) {
             0)
       << box.errors();
   EXPECT_EQ(box.console(), "1 [360] [True]\n");
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // Every file of the sandbox with its content.

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "io/memory_files.hpp"
+#include "plovina/cam_profile.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/plovina.hpp"
+#include "run_in_memory.hpp"
 
 namespace tarvek::testing {
 
@@ -34,5 +37,34 @@ inline std::vector<plovina::MotionRow> rows_of(const std::string& f1) {
   EXPECT_EQ(table.problem, plovina::MotionTable::Problem::None);
   return table.rows;
 }
+
+// A few rows written out by hand.
+inline std::vector<plovina::MotionRow> small_table(std::initializer_list<plovina::MotionRow> rows) {
+  return std::vector<plovina::MotionRow>(rows);
+}
+
+// Nothing left unfinished: no file begun and neither finished nor abandoned, and no temporary
+// among the files.
+inline bool no_temporaries(const MemoryFiles& files) {
+  if (files.unfinished() != 0) return false;
+  for (const auto& [name, content] : files.files) {
+    if (name.find(".tmp") != std::string::npos) return false;
+  }
+  return true;
+}
+
+// The example cam as tarvek tabulates it, and its contour.
+class ExampleCam : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvek_run = run_in_memory(example_f0());
+    ASSERT_EQ(tarvek_run.status, 0);
+    rows = rows_of(tarvek_run.file("f1.txt"));
+    contour = plovina::build_contour(rows, 18);
+  }
+  MemoryRun tarvek_run;
+  std::vector<plovina::MotionRow> rows;
+  plovina::Contour contour;
+};
 
 }  // namespace tarvek::testing

@@ -14,18 +14,11 @@ namespace {
 
 using testing::have;
 using testing::kPython;
+using testing::no_temporaries;
 using testing::read_file;
 using testing::Sandbox;
 
 using testing::contains;
-
-// No temporary is left behind in the directory.
-bool no_temporaries(const Sandbox& box) {
-  for (const auto& entry : std::filesystem::directory_iterator(box.dir())) {
-    if (contains(entry.path().filename().string(), ".tmp")) return false;
-  }
-  return true;
-}
 
 class ValvetrainE2E : public ::testing::Test {
  protected:

@@ -1,6 +1,6 @@
 // The valve-train analysis: reading valvetrain.txt, the valve's motion, separation speed,
-// contact force, torque and Hertz stress against figures worked out by hand, the junction check,
-// and plovina's report and files in memory.
+// contact force, torque and Hertz stress against figures worked out by hand, and plovina's
+// report and files in memory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@ namespace {
 using tarvek::testing::contains;
 using tarvek::testing::example_f0;
 using tarvek::testing::MemoryRun;
+using tarvek::testing::no_temporaries;
 using tarvek::testing::PlovinaRun;
 using tarvek::testing::run_in_memory;
 using tarvek::testing::run_plovina_on;
@@ -232,7 +233,7 @@ TEST_F(TinyCam, SeparationSpeed) {
   const Separation separation = separation_speed(event, in);
   ASSERT_TRUE(separation.possible);
   EXPECT_NEAR(separation.rpm, 2170.5789561, 1e-6);
-  EXPECT_EQ(event[separation.at].phi, 2);
+  EXPECT_EQ(event[separation.row].phi, 2);
   // Without a moving mass nothing can lift off.
   ValvetrainInput massless = in;
   massless.moving_mass = 0;
@@ -251,13 +252,13 @@ TEST_F(TinyCam, ForceTorqueAndStressAt2000Rpm) {
   EXPECT_NEAR(at.force[1], 263.6965056, 1e-7);
   EXPECT_NEAR(at.force[2], 35.1069888, 1e-7);
   EXPECT_NEAR(at.force[3], 263.6965056, 1e-7);
-  EXPECT_EQ(at.peak_force, 1u);
-  EXPECT_EQ(at.least_force, 2u);
+  EXPECT_EQ(at.peak_force_row, 1u);
+  EXPECT_EQ(at.least_force_row, 2u);
   // T = F_c*v: 263.6965056 N * 0.010 m * K = 2.6369712 N m, negative on the fall.
   EXPECT_NEAR(at.torque[1], 2.6369712224, 1e-9);
   EXPECT_NEAR(at.torque[3], -2.6369712224, 1e-9);
-  EXPECT_EQ(at.peak_torque, 1u);
-  EXPECT_EQ(at.least_torque, 3u);
+  EXPECT_EQ(at.peak_torque_row, 1u);
+  EXPECT_EQ(at.least_torque_row, 3u);
   // Trapezoid over phi 0..2: (0 + T1)/2 + (T1 + 0)/2 over two degrees: T1/2.
   EXPECT_NEAR(at.mean_opening_torque, 1.3184856112, 1e-9);
   // Hertz at phi 1: rho = 10 + 0.5 + 20*K^2 = 30.5000935 mm;
@@ -265,7 +266,7 @@ TEST_F(TinyCam, ForceTorqueAndStressAt2000Rpm) {
   // sigma = sqrt(263.6965 * 115384.615e6 / (pi * 0.008 * 0.0305000935)) = 199.2304 MPa.
   EXPECT_NEAR(at.stress[1] / 1e6, 199.23040843, 1e-6);
   EXPECT_TRUE(at.has_stress);
-  EXPECT_EQ(at.peak_stress, 1u);
+  EXPECT_EQ(at.peak_stress_row, 1u);
   // phi 2: rho = 10 + 2 - 40*K^2 < 0: undercut, no figure.
   EXPECT_TRUE(at.undercut);
   EXPECT_TRUE(std::isnan(at.stress[2]));
@@ -277,45 +278,7 @@ TEST_F(TinyCam, AboveTheSeparationSpeedTheForceTurnsNegative) {
   //   = 1.5*(155 - 0.012*13269.196) = 1.5*(-4.23035) = -6.3455 N.
   const SpeedAnalysis at = analyse_speed(event, in, 10, 2200);
   EXPECT_NEAR(at.force[2], -6.34553, 1e-4);
-  EXPECT_EQ(at.least_force, 2u);
-}
-
-TEST(Junctions, ExampleJoinsAndKeepsOnlyTheRampStep) {
-  const std::vector<Junction> j = junctions_of({30, 35, 30, 45, 0.3, 9, 0.9, 18});
-  ASSERT_EQ(j.size(), 4u);
-  EXPECT_TRUE(j[0].from_base_circle);
-  EXPECT_EQ(j[0].after, DivisionKind::PreCam);
-  // The cosine ramp starts at rest with a = H0*w0^2 = 0.3*3^2 = 2.7.
-  EXPECT_EQ(j[0].velocity_step(), 0);
-  EXPECT_NEAR(j[0].acceleration_step(), 2.7, 1e-12);
-  // Pre-cam ends at H0*90/PHI0 = 0.9 = v0E; the main junctions join to PI's residues, the
-  // largest d1*w1^2*sin(3.1416) = 17.94*(-7.35e-6) = -1.3e-4 at the end of the 1st division.
-  for (std::size_t k = 1; k < 4; ++k) {
-    EXPECT_LT(std::fabs(j[k].velocity_step()), 1e-5) << k;
-    EXPECT_LT(std::fabs(j[k].acceleration_step()), 2e-4) << k;
-  }
-  EXPECT_NEAR(j[2].acceleration_step(), 1.318e-4, 1e-6);
-  EXPECT_EQ(j[1].before, DivisionKind::PreCam);
-  EXPECT_EQ(j[1].after, DivisionKind::Main1);
-  EXPECT_EQ(j[3].after, DivisionKind::Main3);
-}
-
-TEST(Junctions, MismatchedV0eIsAVelocityStep) {
-  // Pre-cam 25 degrees, H0 = 0.25: it ends at 0.25*90/25 = 0.9; the 1st division starts at 0.8.
-  const std::vector<Junction> j = junctions_of({25, 33, 27, 41, 0.25, 8.5, 0.8, 16});
-  ASSERT_EQ(j.size(), 4u);
-  EXPECT_NEAR(j[1].v_before, 0.9, 1e-9);
-  EXPECT_NEAR(j[1].v_after, 0.8, 1e-12);
-  EXPECT_NEAR(j[1].velocity_step(), -0.1, 1e-9);
-}
-
-TEST(Junctions, WithoutAPreCamTheRiseStartsWithAStep) {
-  // No pre-cam: the 1st division leaves the base circle at v0E.
-  const std::vector<Junction> j = junctions_of({-1, 35, 30, 45, 0.3, 9, 0.9, 18});
-  ASSERT_EQ(j.size(), 3u);
-  EXPECT_TRUE(j[0].from_base_circle);
-  EXPECT_EQ(j[0].after, DivisionKind::Main1);
-  EXPECT_NEAR(j[0].velocity_step(), 0.9, 1e-12);
+  EXPECT_EQ(at.least_force_row, 2u);
 }
 
 // Runs tarvek, then plovina with valvetrain.txt, in memory.
@@ -348,6 +311,7 @@ TEST(ValvetrainReport, ExampleReport) {
   EXPECT_FALSE(contains(run.console, "WARNING")) << run.console;
   EXPECT_FALSE(contains(run.console, "needs valvetrain.txt"));
   EXPECT_TRUE(contains(tarvek_run.file("dynamics.svg"), ">separation at 14237 rpm<"));
+  EXPECT_TRUE(no_temporaries(tarvek_run.files));
 }
 
 TEST(ValvetrainReport, ExampleSeparationSpeed) {
@@ -367,7 +331,7 @@ TEST(ValvetrainReport, ExampleSeparationSpeed) {
   const Separation separation = separation_speed(event, in);
   ASSERT_TRUE(separation.possible);
   EXPECT_NEAR(separation.rpm, 14237.0735, 1e-3);
-  EXPECT_EQ(event[separation.at].phi, 140);
+  EXPECT_EQ(event[separation.row].phi, 140);
   // The work of the spring over the opening, P*L + k*L^2/2 = 250*0.0091 + 30000*0.0091^2/2
   // = 3.5172 J, over the rise of 140 degrees (2.443461 rad): a mean torque of 1.4394 N m.
   const SpeedAnalysis at = analyse_speed(event, in, 18, 3000);
@@ -397,35 +361,6 @@ TEST(ValvetrainReport, WithoutTheFileOneLineAndNoAnalysisFiles) {
   for (const char* name : {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"}) {
     EXPECT_FALSE(tarvek_run.has(name)) << name;
   }
-}
-
-TEST(ValvetrainReport, JunctionCheckNeedsNoValvetrainFile) {
-  MemoryRun tarvek_run = run_in_memory("ENGLISH\n25 33 27 41 0.25 8.5 0.8 16\n");
-  const PlovinaRun run = run_plovina_on(tarvek_run.files);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(contains(run.console,
-                       "\njunctions of the divisions (from the lift law at each junction):\n"
-                       "largest velocity step -0.100000 (lift per radian) at pre-cam/1st "
-                       "division\n"
-                       "largest acceleration step 3.240000 (lift per radian squared) at base "
-                       "circle/pre-cam\n"
-                       "WARNING: the pre-cam ends with velocity 0.900000 (H0*90/PHI0) but the 1st "
-                       "division starts from v0E=0.800000: an impact on every revolution!\n"))
-      << run.console;
-  // The ramp's start: w0 = PI/(2*b0) = 90/25 = 3.6, a = H0*w0^2 = 0.25*12.96 = 3.24.
-}
-
-TEST(ValvetrainReport, JunctionsOfTheExampleRaiseNoWarning) {
-  MemoryRun tarvek_run = run_in_memory(example_f0());
-  const PlovinaRun run = run_plovina_on(tarvek_run.files);
-  EXPECT_TRUE(contains(run.console,
-                       "largest acceleration step 2.700000 (lift per radian squared) at base "
-                       "circle/pre-cam\n"));
-  EXPECT_FALSE(contains(run.console, "WARNING"));
-  MemoryRun no_pre_cam = run_in_memory("ENGLISH\n-1 35 30 45 0.3 9 0.9 18\n");
-  EXPECT_TRUE(contains(run_plovina_on(no_pre_cam.files).console,
-                       "WARNING: the velocity steps by 0.900000 at base circle/1st division: an "
-                       "impact on every revolution!\n"));
 }
 
 TEST(ValvetrainReport, WarningsAboveTheLimits) {
@@ -532,7 +467,7 @@ TEST(ValvetrainReport, AFailedWriteKeepsTheEarlierFile) {
       contains(run.console, "...cannot write valve_lift.foam (Permission denied) - Stop!\n"));
   EXPECT_EQ(tarvek_run.file("valve_lift.foam"), "earlier table");
   EXPECT_TRUE(contains(run.console, "written: dynamics.svg\n"));
-  EXPECT_EQ(tarvek_run.files.unfinished(), 0u);
+  EXPECT_TRUE(no_temporaries(tarvek_run.files));
 }
 
 TEST(ValvetrainFiles, CsvAndFoamOfTheTinyCam) {

@@ -5,17 +5,16 @@
 #include <string>
 
 #include "io/format.hpp"
-#include "numbers/number_format.hpp"
-#include "plovina/pictures.hpp"
+#include "plovina/svg_plot.hpp"
 #include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
 namespace {
 
-// Page geometry, in SVG user units, as lift.svg.
-constexpr double kWidth = 960, kLeft = 110, kRight = 30, kTop = 70, kPanel = 260, kGap = 60;
-constexpr double kBottom = 60;
-constexpr double kPlotWidth = kWidth - kLeft - kRight;
+// The force panel, and the stress panel below it when the lobe width is known.
+PlotPage page_of(bool stress) {
+  return {stress ? 2 : 1, 70, 260, 60, 8, "#ddd"};
+}
 
 const char* const kSpeedColour[] = {"#1f4e9c", "#b3261e", "#2e7d32",
                                     "#6a1b9a", "#e65100", "#00838f"};
@@ -44,9 +43,10 @@ struct Curve {
 };
 
 struct Panel {
+  PlotPage page;
   double top = 0;
   Axis x, y;
-  double bottom() const { return top + kPanel; }
+  double bottom() const { return top + page.panel; }
 };
 
 Axis value_axis(const std::vector<Curve>& curves) {
@@ -61,35 +61,12 @@ Axis value_axis(const std::vector<Curve>& curves) {
   return nice_axis(low, high, 6);
 }
 
-void write_frame(OutputStream& out, const Panel& panel, const char* title) {
-  print(out,
-        "<g class=\"panel\">\n<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" "
-        "fill=\"none\" stroke=\"#444\"/>\n",
-        {kLeft, panel.top, kPlotWidth, kPanel});
-  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" font-weight=\"bold\">%s</text>\n",
-        {kLeft, panel.top - 8, title});
-  for (const double tick : ticks_of(panel.y)) {
-    const double ty = scale(tick, panel.y, panel.bottom(), panel.top);
-    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ddd\"/>\n",
-          {kLeft, ty, kLeft + kPlotWidth, ty});
-    print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"end\">%s</text>\n",
-          {kLeft - 6, ty + 4, tick_label(tick, panel.y.step).c_str()});
-  }
-  const Axis ticks = nice_axis(panel.x.lo, panel.x.hi, 10);
-  for (const double tick : ticks_of(ticks)) {
-    if (tick < panel.x.lo - 1e-9 || tick > panel.x.hi + 1e-9) continue;
-    const double tx = scale(tick, panel.x, kLeft, kLeft + kPlotWidth);
-    print(out,
-          "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#999\" "
-          "stroke-dasharray=\"2,4\"/>\n"
-          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"middle\">%s</text>\n",
-          {tx, panel.top, tx, panel.bottom(), tx, panel.bottom() + 16,
-           tick_label(tick, ticks.step).c_str()});
-  }
-  // The zero line.
-  const double zero = scale(0, panel.y, panel.bottom(), panel.top);
-  print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#000\"/>\n",
-        {kLeft, zero, kLeft + kPlotWidth, zero});
+// Each panel carries its own angle grid, and the zero line always: the sign of the contact force
+// is what the picture is about.
+void write_panel_frame(OutputStream& out, const Panel& panel, const char* title) {
+  write_frame(out, panel.page, panel.top, panel.y, title);
+  write_angle_ticks(out, panel.x, nice_axis(panel.x.lo, panel.x.hi, 10), panel.top, panel.bottom());
+  write_zero_line(out, panel.y, panel.top, panel.bottom(), "#000");
 }
 
 void write_curves(OutputStream& out, const Panel& panel, const std::vector<ValveRow>& event,
@@ -110,13 +87,13 @@ void write_curves(OutputStream& out, const Panel& panel, const std::vector<Valve
               {c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : ""});
         open = true;
       }
-      point.print(out, {scale(double(event[i].phi), panel.x, kLeft, kLeft + kPlotWidth),
+      point.print(out, {plot_x(double(event[i].phi), panel.x),
                         scale(c.value[i], panel.y, panel.bottom(), panel.top)});
     }
     if (open) print(out, "\"/>\n");
     // The legend, top right, one line per curve.
     const double ly = panel.top + 18 + 16 * static_cast<double>(k);
-    const double lx = kLeft + kPlotWidth - 200;
+    const double lx = kPlotLeft + kPlotWidth - 200;
     print(out,
           "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
           "stroke-width=\"2\"%s/>\n"
@@ -136,13 +113,8 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   const double last = event.empty() ? 1 : double(event.back().phi);
   const Axis x{first, last > first ? last : first + 1, 1};
   const bool stress = in.has_lobe_width;
-  const int panels = stress ? 2 : 1;
-  const double plot_bottom = kTop + panels * kPanel + (panels - 1) * kGap;
-  const double height = plot_bottom + kBottom;
-
-  begin_svg(out, kWidth, height);
-  print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
-        {kLeft, text::kDynamicsTitle.in(language)});
+  const PlotPage page = page_of(stress);
+  begin_plot_page(out, page, text::kDynamicsTitle.in(language));
 
   // Contact force at each speed, and the spring force alone as it acts at the cam.
   std::vector<Curve> forces;
@@ -155,11 +127,11 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
     spring.value.push_back(row.open ? in.rocker_ratio * spring_force(row, in) : 0);
   }
   forces.push_back(spring);
-  Panel force_panel{kTop, x, value_axis(forces)};
-  write_frame(out, force_panel, text::kForcePanel.in(language));
-  if (separation.possible && separation.at < event.size()) {
+  Panel force_panel{page, page.panel_top(0), x, value_axis(forces)};
+  write_panel_frame(out, force_panel, text::kForcePanel.in(language));
+  if (separation.possible && separation.row < event.size()) {
     // At the separation speed the contact force touches zero here first.
-    const double px = scale(double(event[separation.at].phi), x, kLeft, kLeft + kPlotWidth);
+    const double px = plot_x(double(event[separation.row].phi), x);
     const double py = scale(0, force_panel.y, force_panel.bottom(), force_panel.top);
     print(
         out,
@@ -183,15 +155,12 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
                   filled(text::kAllowableLegend.in(language), in.allowable_stress / 1e6), true};
       stresses.push_back(limit);
     }
-    const Panel stress_panel{kTop + kPanel + kGap, x, value_axis(stresses)};
-    write_frame(out, stress_panel, text::kStressPanel.in(language));
+    const Panel stress_panel{page, page.panel_top(1), x, value_axis(stresses)};
+    write_panel_frame(out, stress_panel, text::kStressPanel.in(language));
     write_curves(out, stress_panel, event, stresses);
   }
 
-  print(out,
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" text-anchor=\"middle\">%s</text>\n"
-        "</svg>\n",
-        {kLeft + kPlotWidth / 2, plot_bottom + 40, text::kAngleAxis.in(language)});
+  end_plot_page(out, page.plot_bottom() + 40, text::kAngleAxis.in(language));
 }
 
 }  // namespace tarvek::plovina

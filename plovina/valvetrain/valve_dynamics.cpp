@@ -25,9 +25,9 @@ std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const Valv
     row.s = r.s;
     row.v = direction * r.v * kLawRadian;
     row.a = r.a * kLawRadian * kLawRadian;
-    row.clear = in.rocker_ratio * r.s - in.lash;
-    row.open = row.clear > 0;
-    row.lift = row.open ? row.clear : 0;
+    row.unclamped_lift = in.rocker_ratio * r.s - in.lash;
+    row.open = row.unclamped_lift > 0;
+    row.lift = row.open ? row.unclamped_lift : 0;
     return row;
   };
   for (const MotionRow& r : rise) event.push_back(make(r.phi, r, 1));
@@ -57,7 +57,8 @@ LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold) {
     double opens = row.crank_deg;
     if (i > 0) {
       const ValveRow& before = event[i - 1];
-      const double share = (threshold - before.clear) / (row.clear - before.clear);
+      const double share =
+          (threshold - before.unclamped_lift) / (row.unclamped_lift - before.unclamped_lift);
       opens = before.crank_deg + share * (row.crank_deg - before.crank_deg);
     }
     // Closing mirrors opening about full lift.
@@ -89,7 +90,7 @@ Separation separation_speed(const std::vector<ValveRow>& event, const Valvetrain
     if (!separation.possible || omega < slowest) {
       slowest = omega;
       separation.possible = true;
-      separation.at = i;
+      separation.row = i;
     }
   }
   // Cam rad/s to engine rev/min: 60/(2 pi) per revolution, two revolutions per cam turn.
@@ -134,15 +135,15 @@ SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const Valvetrain
     result.torque.push_back(torque);
     result.stress.push_back(stress);
 
-    if (force > result.force[result.peak_force]) result.peak_force = i;
-    if (row.open && (!any_open || force < result.force[result.least_force])) {
-      result.least_force = i;
+    if (force > result.force[result.peak_force_row]) result.peak_force_row = i;
+    if (row.open && (!any_open || force < result.force[result.least_force_row])) {
+      result.least_force_row = i;
     }
     any_open = any_open || row.open;
-    if (torque > result.torque[result.peak_torque]) result.peak_torque = i;
-    if (torque < result.torque[result.least_torque]) result.least_torque = i;
-    if (stress > 0 && (!result.has_stress || stress > result.stress[result.peak_stress])) {
-      result.peak_stress = i;
+    if (torque > result.torque[result.peak_torque_row]) result.peak_torque_row = i;
+    if (torque < result.torque[result.least_torque_row]) result.least_torque_row = i;
+    if (stress > 0 && (!result.has_stress || stress > result.stress[result.peak_stress_row])) {
+      result.peak_stress_row = i;
       result.has_stress = true;
     }
   }
@@ -156,37 +157,6 @@ SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const Valvetrain
   }
   result.mean_opening_torque = n > 0 ? sum / static_cast<double>(n) : 0;
   return result;
-}
-
-std::vector<Junction> junctions_of(const CamParameters& p) {
-  const LiftCoefficients c = solve_lift_coefficients(p);
-  const double spans[4] = {c.b0, c.b1, c.b2, c.b3};
-  std::vector<Junction> junctions;
-  // From the base circle at rest into the first division with a span, then on division by
-  // division; v and a do not depend on the lift a division starts from.
-  bool from_base_circle = true;
-  DivisionKind before = DivisionKind::PreCam;
-  Motion end{0, 0, 0};
-  for (int d = 0; d < 4; ++d) {
-    if (!(spans[d] > 0 && std::isfinite(spans[d]))) continue;
-    const DivisionKind kind = static_cast<DivisionKind>(d);
-    const Motion start = lift_at(kind, 0, c, p, 0);
-    Junction j;
-    j.from_base_circle = from_base_circle;
-    j.before = before;
-    j.after = kind;
-    j.v_before = end.v;
-    j.v_after = start.v;
-    j.a_before = end.a;
-    j.a_after = start.a;
-    if (std::isfinite(j.velocity_step()) && std::isfinite(j.acceleration_step())) {
-      junctions.push_back(j);
-    }
-    end = lift_at(kind, spans[d], c, p, 0);
-    from_base_circle = false;
-    before = kind;
-  }
-  return junctions;
 }
 
 }  // namespace tarvek::plovina

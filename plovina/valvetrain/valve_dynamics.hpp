@@ -1,7 +1,6 @@
 // What the valve does behind the cam: its motion over the event in crank degrees, the speed at
 // which the follower leaves the cam, the contact force, the camshaft torque and the Hertz stress
-// at one engine speed, and the velocity and acceleration steps at the junctions of the lift law.
-// Pure functions over the motion rows and the valve-train record.
+// at one engine speed. Pure functions over the motion rows and the valve-train record.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +26,11 @@ struct ValveRow {
   double s = 0;          // tappet lift, length unit
   double v = 0;          // tappet velocity, length unit per real radian of cam
   double a = 0;          // tappet acceleration, length unit per real radian squared
-  double clear = 0;      // rocker_ratio*s - lash: valve lift, negative while the lash is open
-  double lift = 0;       // valve lift max(0, clear), length unit
-  bool open = false;     // the valve is off its seat: the spring loads the follower
+  // rocker_ratio*s - lash: the valve lift before the seat stops it, negative while the lash is
+  // open; length unit.
+  double unclamped_lift = 0;
+  double lift = 0;    // valve lift max(0, unclamped_lift), length unit
+  bool open = false;  // the valve is off its seat: the spring loads the follower
 };
 
 // The event from the first row (or the base circle at phi 0) over the top and back. `rows` are
@@ -57,7 +58,7 @@ LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold);
 struct Separation {
   bool possible = false;  // there is deceleration with the valve open, and a moving mass
   double rpm = 0;         // engine rev/min
-  std::size_t at = 0;     // the event row where it happens first
+  std::size_t row = 0;    // the event row where it happens first
 };
 
 Separation separation_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in);
@@ -68,16 +69,16 @@ double spring_force(const ValveRow& row, const ValvetrainInput& in);
 // The cam at one engine speed, row by row over the event.
 struct SpeedAnalysis {
   double rpm = 0;
-  std::vector<double> force;    // contact force at the cam, N (zero where the valve is seated)
-  std::vector<double> torque;   // camshaft torque, N m
-  std::vector<double> stress;   // Hertz stress, Pa; zero without contact, NaN where undercut
-  std::size_t peak_force = 0;   // rows of the extremes
-  std::size_t least_force = 0;  // least over the open valve
-  std::size_t peak_torque = 0;
-  std::size_t least_torque = 0;
+  std::vector<double> force;        // contact force at the cam, N (zero where the valve is seated)
+  std::vector<double> torque;       // camshaft torque, N m
+  std::vector<double> stress;       // Hertz stress, Pa; zero without contact, NaN where undercut
+  std::size_t peak_force_row = 0;   // rows of the extremes
+  std::size_t least_force_row = 0;  // least over the open valve
+  std::size_t peak_torque_row = 0;
+  std::size_t least_torque_row = 0;
   double mean_opening_torque = 0;  // N m, over the opening half of the event
   bool has_stress = false;         // lobe width given and some contact with rho > 0
-  std::size_t peak_stress = 0;
+  std::size_t peak_stress_row = 0;
   bool undercut = false;  // rho <= 0 somewhere on the event: no stress there
 };
 
@@ -86,25 +87,5 @@ double cam_speed(double rpm);
 
 SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in,
                             double RG, double rpm);
-
-// The velocity and acceleration steps where one division of the lift law hands over to the next,
-// evaluated from the law at the junction itself (rows a degree apart would mix a degree of motion
-// into the step).
-struct Junction {
-  bool from_base_circle = false;  // else from the end of `before`
-  DivisionKind before = DivisionKind::PreCam;
-  DivisionKind after = DivisionKind::PreCam;
-  double v_before = 0, v_after = 0;  // lift per radian of the law
-  double a_before = 0, a_after = 0;  // lift per radian squared
-  double velocity_step() const { return v_after - v_before; }
-  double acceleration_step() const { return a_after - a_before; }
-};
-
-// The junctions between the divisions that have a positive span, each with finite values.
-std::vector<Junction> junctions_of(const CamParameters& p);
-
-// A velocity step counts when it exceeds this share of the table's largest velocity: the
-// residues of PI = 3.1416 stay near 1e-6 of it.
-inline constexpr double kVelocityStepShare = 1e-4;
 
 }  // namespace tarvek::plovina

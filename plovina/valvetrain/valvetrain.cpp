@@ -40,15 +40,6 @@ const Text& message_of(ValvetrainRead::Problem problem) {
   return text::kValvetrainNotNameValue;
 }
 
-const char* junction_start(const Junction& j, Language language) {
-  return j.from_base_circle ? text::kBaseCircleName.in(language)
-                            : text::kDivisionName[static_cast<int>(j.before)].in(language);
-}
-
-const char* junction_end(const Junction& j, Language language) {
-  return text::kDivisionName[static_cast<int>(j.after)].in(language);
-}
-
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
                    const char* label, Language language) {
   const LiftWindow w = lift_window(event, threshold);
@@ -66,16 +57,16 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
   print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
   print(console, text::kContactForce.in(language),
-        {at.force[at.peak_force], phi(at.peak_force), crank(at.peak_force),
-         at.force[at.least_force], phi(at.least_force), crank(at.least_force)});
+        {at.force[at.peak_force_row], phi(at.peak_force_row), crank(at.peak_force_row),
+         at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
   print(console, text::kCamshaftTorque.in(language),
-        {at.torque[at.peak_torque], phi(at.peak_torque), at.torque[at.least_torque],
-         phi(at.least_torque), at.mean_opening_torque});
+        {at.torque[at.peak_torque_row], phi(at.peak_torque_row), at.torque[at.least_torque_row],
+         phi(at.least_torque_row), at.mean_opening_torque});
   if (at.has_stress) {
-    const double peak = at.stress[at.peak_stress] / 1e6;
+    const double peak = at.stress[at.peak_stress_row] / 1e6;
     print(console, text::kHertzStress.in(language),
-          {peak, phi(at.peak_stress), crank(at.peak_stress)});
-    if (in.has_allowable_stress && at.stress[at.peak_stress] > in.allowable_stress) {
+          {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+    if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
       print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
     }
   }
@@ -93,40 +84,6 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
 }
 
 }  // namespace
-
-void report_junctions(OutputStream& console, const CamParameters& p,
-                      const std::vector<MotionRow>& rows, Language language) {
-  const std::vector<Junction> junctions = junctions_of(p);
-  if (junctions.empty()) return;
-  const Junction* velocity = &junctions.front();
-  const Junction* acceleration = &junctions.front();
-  for (const Junction& j : junctions) {
-    if (std::fabs(j.velocity_step()) > std::fabs(velocity->velocity_step())) velocity = &j;
-    if (std::fabs(j.acceleration_step()) > std::fabs(acceleration->acceleration_step())) {
-      acceleration = &j;
-    }
-  }
-  print(console, text::kJunctionHeader.in(language));
-  print(console, text::kLargestVelocityStep.in(language),
-        {velocity->velocity_step(), junction_start(*velocity, language),
-         junction_end(*velocity, language)});
-  print(console, text::kLargestAccelerationStep.in(language),
-        {acceleration->acceleration_step(), junction_start(*acceleration, language),
-         junction_end(*acceleration, language)});
-
-  // A step counts against the table's own velocities; PI's residues stay far below.
-  double fastest = 0;
-  for (const MotionRow& row : rows) fastest = std::fmax(fastest, std::fabs(row.v));
-  for (const Junction& j : junctions) {
-    if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
-    if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
-      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
-    } else {
-      print(console, text::kVelocityStep.in(language),
-            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
-    }
-  }
-}
 
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
@@ -202,7 +159,7 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
           {in.moving_mass, in.spring_preload, in.spring_rate * in.metres_per_unit, unit});
     separation = separation_speed(event, in);
     if (separation.possible) {
-      const ValveRow& at = event[separation.at];
+      const ValveRow& at = event[separation.row];
       print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
     } else {
       print(console, text::kNoSeparation.in(language));

@@ -1,6 +1,5 @@
-// plovina's report on the valve train: the junction check of the lift law, and the valve-train
-// analysis when valvetrain.txt lies beside f0.txt (valve_lift.csv, valve_lift.foam,
-// dynamics.svg and the console report).
+// plovina's report on the valve train, when valvetrain.txt lies beside f0.txt: valve_lift.csv,
+// valve_lift.foam, dynamics.svg and the console report.
 #pragma once
 
 #include <vector>
@@ -14,11 +13,6 @@
 #include "plovina/valvetrain/valve_dynamics.hpp"
 
 namespace tarvek::plovina {
-
-// The largest velocity and acceleration steps between the divisions, and a warning for each
-// velocity step. Needs only f0.txt's parameters; `rows` give the scale of the velocities.
-void report_junctions(OutputStream& console, const CamParameters& p,
-                      const std::vector<MotionRow>& rows, Language language);
 
 // Reads valvetrain.txt, reports, writes the analysis files; without the file says in one line
 // that the analysis needs it. Returns kStatusStop for bad input (nothing written); a file that

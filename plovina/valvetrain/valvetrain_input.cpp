@@ -58,15 +58,6 @@ const Entry* find_entry(const std::string& name) {
   return nullptr;
 }
 
-// One line without its newline; false at the end of the text.
-bool next_line(InputStream& stream, std::string& line) {
-  line.clear();
-  int c = stream.get();
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = stream.get()) line.push_back(static_cast<char>(c));
-  return true;
-}
-
 std::string trimmed(const std::string& text) {
   const char* blanks = " \t\r\f\v";
   const std::size_t first = text.find_first_not_of(blanks);
@@ -121,7 +112,8 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   };
 
   std::string line;
-  for (int number = 1; next_line(stream, line); ++number) {
+  bool ended = false;  // a last line without its newline counts like any other
+  for (int number = 1; next_line(stream, line, ended); ++number) {
     const std::size_t hash = line.find('#');
     const std::string content = trimmed(hash == std::string::npos ? line : line.substr(0, hash));
     if (content.empty()) continue;

@@ -1,0 +1,21 @@
+// cam.svg: the cam to scale, with its base circle, the follower's axis, the direction of
+// rotation, the undercut stretches and a scale bar.
+#pragma once
+
+#include <vector>
+
+#include "io/language.hpp"
+#include "io/output_stream.hpp"
+#include "plovina/cam_profile.hpp"
+
+namespace tarvek::plovina {
+
+// A round length for the scale bar of a drawing whose largest radius is `largest`: 1, 2 or 5
+// times a power of ten, at most a third of it. Zero when there is none (not a positive finite
+// radius).
+double scale_bar_length(double largest);
+
+void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
+                   const std::vector<UndercutRange>& undercut, Language language);
+
+}  // namespace tarvek::plovina

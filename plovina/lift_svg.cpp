@@ -1,0 +1,163 @@
+#include "plovina/lift_svg.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "io/format.hpp"
+#include "plovina/svg_plot.hpp"
+#include "plovina/texts.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+// Four panels, one per curve, with room above the first for the page's title and the names of
+// the divisions.
+constexpr PlotPage kLiftPage{4, 80, 170, 42, 6, "#ccc"};
+
+const char* const kDivisionFill[4] = {"#f3f0e6", "#e6eef7", "#eaf4e6", "#f6e8ec"};
+const char* const kCurveColour[4] = {"#1f4e9c", "#b3261e", "#2e7d32", "#6a1b9a"};
+
+void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const LiftEvent& event,
+                 LiftCurve curve, const Axis& x, double top, const char* title,
+                 const char* colour) {
+  // First pass: the range of the values, base circle included.
+  double low = 0, high = 0;
+  visit_curve(rows, event, curve, [&](double, double value, bool) {
+    low = std::min(low, value);
+    high = std::max(high, value);
+  });
+  const Axis y = nice_axis(low, high, 5);
+  const double bottom = top + kLiftPage.panel;
+  write_frame(out, kLiftPage, top, y, title);
+  if (y.lo < 0 && y.hi > 0) write_zero_line(out, y, top, bottom, "#888");
+  // Second pass: the curve on the page, reduced to what the picture can show.
+  ColumnReducer rise, fall;
+  visit_curve(rows, event, curve, [&](double phi, double value, bool on_fall) {
+    (on_fall ? fall : rise).add({plot_x(phi, x), scale(value, y, bottom, top)});
+  });
+  print(out, "<polyline class=\"rise\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" points=\"",
+        {colour});
+  write_points(out, rise.finish());
+  print(out, "\"/>\n");
+  const std::vector<PagePoint> fall_line = fall.finish();
+  if (!fall_line.empty()) {
+    print(out,
+          "<polyline class=\"fall\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" "
+          "stroke-dasharray=\"6,4\" points=\"",
+          {colour});
+    write_points(out, fall_line);
+    print(out, "\"/>\n");
+  }
+  print(out, "</g>\n");
+}
+
+}  // namespace
+
+LiftEvent lift_event(const std::vector<MotionRow>& rows) {
+  LiftEvent event;
+  if (rows.empty()) return event;
+  event.top = rows.back().phi;
+  const double top = static_cast<double>(event.top);
+  // A tenth of the rise's length of base circle on either side, at least one degree.
+  const double margin = std::max(1.0, std::ceil(top / 10));
+  event.mirrored = event.top <= kMaxRise && rows.front().phi >= 0;
+  event.from = -margin;
+  event.to = event.mirrored ? 2 * top + margin : std::max(top, 0.0);
+  return event;
+}
+
+void visit_curve(const std::vector<MotionRow>& rows, const LiftEvent& event, LiftCurve curve,
+                 const std::function<void(double, double, bool)>& visit) {
+  // The base circle up to phi = 0, where the first division's law begins.
+  visit(event.from, 0, false);
+  visit(0, 0, false);
+  if (rows.empty()) return;
+  const double top2 = 2 * static_cast<double>(event.top);
+  const auto value_of = [curve](const MotionRow& row) {
+    return curve == LiftCurve::Lift ? row.s : curve == LiftCurve::Velocity ? row.v : row.a;
+  };
+  // The mirror image reverses what is an odd function about the top: velocity and jerk.
+  const double fall_sign = curve == LiftCurve::Velocity || curve == LiftCurve::Jerk ? -1 : 1;
+
+  if (curve != LiftCurve::Jerk) {
+    for (const MotionRow& row : rows) visit(static_cast<double>(row.phi), value_of(row), false);
+    if (!event.mirrored) return;
+    visit(static_cast<double>(rows.back().phi), value_of(rows.back()), true);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+      visit(top2 - static_cast<double>(row->phi), fall_sign * value_of(*row), true);
+    }
+  } else {
+    // da/dphi between neighbouring rows, at their middle angle.
+    JerkPoint point, last;
+    bool any = false;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      if (!jerk_between(rows[i - 1], rows[i], point)) continue;
+      visit(point.phi, point.jerk, false);
+      last = point;
+      any = true;
+    }
+    if (!event.mirrored) return;
+    if (any) visit(last.phi, last.jerk, true);
+    for (std::size_t i = rows.size() - 1; i >= 1; --i) {
+      if (jerk_between(rows[i - 1], rows[i], point))
+        visit(top2 - point.phi, fall_sign * point.jerk, true);
+    }
+  }
+  // The base circle after the fall: it ends where the rise began, at 2 * top.
+  visit(top2, 0, true);
+  visit(event.to, 0, true);
+}
+
+void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
+                    const std::array<DivisionRows, 4>& divisions, Language language) {
+  const LiftEvent event = lift_event(rows);
+  const Axis x_ticks = nice_axis(event.from, event.to, 10);
+  const Axis x{event.from, event.to > event.from ? event.to : event.from + 1, x_ticks.step};
+  const double plot_top = kLiftPage.top, plot_bottom = kLiftPage.plot_bottom();
+  const auto page_x = [&x](double phi) { return plot_x(phi, x); };
+
+  begin_plot_page(out, kLiftPage, text::kLiftTitle.in(language));
+
+  // The divisions: shaded bands through all panels, named above the first.
+  const auto band = [&](double left, double right, const char* fill, const char* name) {
+    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n",
+          {left, plot_top, std::max(right - left, 0.5), plot_bottom - plot_top, fill});
+    print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s</text>\n",
+          {(left + right) / 2, plot_top - 26, name});
+  };
+  for (const DivisionRows& d : divisions) {
+    if (d.count == 0) continue;
+    const double from = double(rows[static_cast<std::size_t>(d.first_row)].phi);
+    const double to = double(rows[static_cast<std::size_t>(d.first_row + d.count - 1)].phi);
+    const int index = static_cast<int>(d.kind);
+    band(page_x(d.kind == DivisionKind::PreCam ? from : from - 1), page_x(to), kDivisionFill[index],
+         text::kDivisionName[index].in(language));
+  }
+  const double top = static_cast<double>(event.top);
+  if (event.mirrored && event.top > 0) {
+    band(page_x(top), page_x(2 * top), "#eeeeee", text::kMirroredFall.in(language));
+  }
+  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
+        {page_x(event.from), plot_top - 40, text::kBaseCircleName.in(language)});
+
+  const Text* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
+                           &text::kJerkPanel};
+  for (int i = 0; i < 4; ++i) {
+    write_panel(out, rows, event, static_cast<LiftCurve>(i), x, kLiftPage.panel_top(i),
+                titles[i]->in(language), kCurveColour[i]);
+  }
+
+  // The common angle axis under the last panel, with grid lines through all of them.
+  write_angle_ticks(out, x, x_ticks, plot_top, plot_bottom);
+  // The top of the cam, where the fall's mirror image begins.
+  print(out,
+        "<line class=\"top\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#b3261e\"/>\n"
+        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" fill=\"#b3261e\" "
+        "text-anchor=\"%s\">%s (phi=%d)</text>\n",
+        {page_x(top), plot_top, page_x(top), plot_bottom, page_x(top), plot_bottom + 28,
+         page_x(top) > kPlotLeft + kPlotWidth - 60 ? "end" : "middle", text::kTop.in(language),
+         event.top});
+  end_plot_page(out, plot_bottom + 46, text::kAngleAxis.in(language));
+}
+
+}  // namespace tarvek::plovina

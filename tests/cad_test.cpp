@@ -1,0 +1,50 @@
+// contour.csv and contour.dxf of a contour small enough to write out by hand.
+#include "plovina/cad.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "io/output_stream.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+Contour two_points() {
+  Contour contour;
+  contour.points = {{0, 18, 0, 0, 20.7}, {1, -3.5, 0.25, 0.1, -1.125}};
+  contour.top_phi = 1;
+  return contour;
+}
+
+std::string written(void (*write)(OutputStream&, const Contour&), const Contour& contour) {
+  std::string text;
+  OutputStream out;
+  out.attach_memory(&text);
+  write(out, contour);
+  out.flush();
+  return text;
+}
+
+TEST(ContourCsv, OnePointPerLineUnderItsHeader) {
+  EXPECT_EQ(written(write_contour_csv, two_points()),
+            "phi,x,y,rho\n"
+            "0,18.000000,0.000000,20.700000\n"
+            "1,-3.500000,0.250000,-1.125000\n");
+  EXPECT_EQ(written(write_contour_csv, Contour{}), "phi,x,y,rho\n");
+}
+
+// Release 12 ASCII DXF: group code and value lines alternate; one POLYLINE on layer CONTOUR,
+// closed (70 = 1), announcing its vertices (66 = 1), each a VERTEX at z = 0, ended by SEQEND.
+TEST(ContourDxf, OneClosedPolylineOfTheContourPoints) {
+  EXPECT_EQ(written(write_contour_dxf, two_points()),
+            "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+            "0\nSECTION\n2\nENTITIES\n"
+            "0\nPOLYLINE\n8\nCONTOUR\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n1\n"
+            "0\nVERTEX\n8\nCONTOUR\n10\n18.000000\n20\n0.000000\n30\n0.0\n"
+            "0\nVERTEX\n8\nCONTOUR\n10\n-3.500000\n20\n0.250000\n30\n0.0\n"
+            "0\nSEQEND\n8\nCONTOUR\n0\nENDSEC\n0\nEOF\n");
+}
+
+}  // namespace
+}  // namespace tarvek::plovina
