@@ -3,6 +3,7 @@
 #pragma once
 
 #include "io/messages.hpp"
+#include "io/version.hpp"
 
 namespace tarvek::text {
 
@@ -11,7 +12,7 @@ inline constexpr const char* kPlovinaUsage =
     "Draws a cam that tarvek designed. Run it where tarvek ran: it reads f0.txt and f1.txt and\n"
     "writes lift.svg, cam.svg, contour.csv and contour.dxf, each replacing an earlier one only\n"
     "when complete. Exit status 0 when every output was written, 2 otherwise.\n";
-inline constexpr const char* kPlovinaVersion = "plovina 1.0\n";
+inline constexpr const char* kPlovinaVersion = "plovina " TARVEK_VERSION "\n";
 
 // plovina, the plot program.
 inline constexpr const char* kPlovinaBanner =
