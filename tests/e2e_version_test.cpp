@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "e2e_sandbox.hpp"
@@ -14,6 +15,9 @@ struct Program {
   const char* name;
   const char* binary;
 };
+void PrintTo(const Program& program, std::ostream* os) {
+  *os << program.name;
+}
 
 class Version : public ::testing::TestWithParam<Program> {};
 
