@@ -4,6 +4,7 @@
 #pragma once
 
 #include "io/language.hpp"
+#include "io/version.hpp"
 
 namespace tarvek {
 
@@ -35,7 +36,7 @@ inline constexpr const char* kTarvekUsage =
     "line 2 holds PHI0 PHI1 PHI2 PHI3 H0 H v0E RG. It prints every step and writes the motion\n"
     "table f1.txt and the milling table f2.txt, each replacing an earlier one only when both are\n"
     "complete. Exit status 0 after a complete run, 2 when a file cannot be read or written.\n";
-inline constexpr const char* kTarvekVersion = "tarvek 1.0\n";
+inline constexpr const char* kTarvekVersion = "tarvek " TARVEK_VERSION "\n";
 
 // Run sequence.
 inline constexpr Text kCannotOpenF1 = {"...cannot open f1.txt - Stop!\n",

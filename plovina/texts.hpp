@@ -3,6 +3,7 @@
 #pragma once
 
 #include "io/messages.hpp"
+#include "io/version.hpp"
 
 namespace tarvek::text {
 
@@ -13,7 +14,7 @@ inline constexpr const char* kPlovinaUsage =
     "also analyses the valve train and writes valve_lift.csv, valve_lift.foam and, when the file\n"
     "gives the moving mass, the spring and engine speeds, dynamics.svg. Each file replaces an\n"
     "earlier one only when complete. Exit status 0 when every output was written, 2 otherwise.\n";
-inline constexpr const char* kPlovinaVersion = "plovina 1.0\n";
+inline constexpr const char* kPlovinaVersion = "plovina " TARVEK_VERSION "\n";
 
 // plovina, the plot program.
 inline constexpr const char* kPlovinaBanner =
