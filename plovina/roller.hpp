@@ -37,7 +37,7 @@ struct RollerPoint {
   double s = 0, v = 0, a = 0;       // lift of the roller's centre
   double pitch_x = 0, pitch_y = 0;  // the roller's centre: a point of the pitch curve
   double x = 0, y = 0;              // the cam surface: the pitch point moved Rr inwards
-  double pressure_angle = 0;        // radians, positive where the follower is pushed up
+  double pressure_angle = 0;        // radians: tan = (v - e) / (d + s), positive on a radial rise
   double pitch_rho = 0;             // radius of curvature of the pitch curve, signed:
                                     // positive convex, negative concave, infinite straight
   double cam_rho = 0;               // radius of curvature of the cam surface, pitch_rho - Rr
