@@ -9,6 +9,10 @@ namespace tarvek::plovina {
 
 void write_contour_csv(OutputStream& out, const Contour& contour);
 
-void write_contour_dxf(OutputStream& out, const Contour& contour);
+// The length unit of the drawing, as valvetrain.txt gives it; without one the DXF stays unitless.
+enum class LengthUnit { Unitless, Millimetre, Inch };
+
+void write_contour_dxf(OutputStream& out, const Contour& contour,
+                       LengthUnit unit = LengthUnit::Unitless);
 
 }  // namespace tarvek::plovina
