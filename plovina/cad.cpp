@@ -1,5 +1,6 @@
 #include "plovina/cad.hpp"
 
+#include "cam/lift_law.hpp"
 #include "io/format.hpp"
 
 namespace tarvek::plovina {
@@ -8,6 +9,15 @@ void write_contour_csv(OutputStream& out, const Contour& contour) {
   print(out, "phi,x,y,rho\n");
   const CompiledFormat row("%d,%lf,%lf,%lf\n");
   for (const ContourPoint& p : contour.points) row.print(out, {p.phi, p.x, p.y, p.rho});
+}
+
+void write_roller_contour_csv(OutputStream& out, const std::vector<RollerPoint>& points) {
+  print(out, "phi,x,y,rho,pitch_x,pitch_y,pressure_angle\n");
+  const CompiledFormat row("%d,%lf,%lf,%lf,%lf,%lf,%lf\n");
+  for (const RollerPoint& p : points) {
+    row.print(out, {p.phi, p.x, p.y, p.cam_rho, p.pitch_x, p.pitch_y,
+                    p.pressure_angle * (180 / kTruePi)});
+  }
 }
 
 void write_contour_dxf(OutputStream& out, const Contour& contour, LengthUnit unit) {

@@ -4,10 +4,15 @@
 
 #include "io/output_stream.hpp"
 #include "plovina/cam_profile.hpp"
+#include "plovina/roller.hpp"
 
 namespace tarvek::plovina {
 
 void write_contour_csv(OutputStream& out, const Contour& contour);
+
+// The roller cam's contour.csv: the cam surface point and its radius of curvature, the roller's
+// centre on the pitch curve and the pressure angle in degrees.
+void write_roller_contour_csv(OutputStream& out, const std::vector<RollerPoint>& points);
 
 // The length unit of the drawing, as valvetrain.txt gives it; without one the DXF stays unitless.
 enum class LengthUnit { Unitless, Millimetre, Inch };

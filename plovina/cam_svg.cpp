@@ -5,6 +5,7 @@
 #include <string>
 
 #include "io/format.hpp"
+#include "plovina/roller_texts.hpp"
 #include "plovina/svg_plot.hpp"
 #include "plovina/texts.hpp"
 
@@ -20,11 +21,52 @@ double scale_bar_length(double largest) {
   return magnitude / 2;  // third lies just below a power of ten: rounding in log10
 }
 
+namespace {
+
+// The roller's additions to cam.svg: the pitch curve dashed, the roller at the top, and a legend
+// line for the pitch curve.
+void write_roller_parts(OutputStream& out, const RollerCam& roller, std::int64_t top_phi,
+                        double centre, double unit, double legend_y, Language language) {
+  std::vector<PagePoint> pitch;
+  for (const RollerPoint& p : roller.points) {
+    pitch.push_back({centre + p.pitch_x * unit, centre - p.pitch_y * unit});
+  }
+  print(out,
+        "<polygon class=\"pitch-curve\" fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1\" "
+        "stroke-dasharray=\"8,4\" points=\"");
+  write_points(out, pitch);
+  print(out, "\"/>\n");
+  for (const RollerPoint& p : roller.points) {
+    if (p.phi != top_phi) continue;
+    const double x = centre + p.pitch_x * unit, y = centre - p.pitch_y * unit;
+    print(out,
+          "<g class=\"roller\">\n<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"#f2e6c9\" "
+          "fill-opacity=\"0.7\" stroke=\"#7a5c1e\" stroke-width=\"1.5\"/>\n"
+          "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"2.5\" fill=\"#7a5c1e\"/>\n"
+          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#7a5c1e\" "
+          "text-anchor=\"middle\">%s</text>\n</g>\n",
+          {x, y, roller.follower.roller_radius * unit, x, y, x, y - 6,
+           text::kRollerName.in(language)});
+  }
+  print(out,
+        "<line x1=\"20\" y1=\"%.2f\" x2=\"50\" y2=\"%.2f\" stroke=\"#1f4e9c\" "
+        "stroke-dasharray=\"8,4\"/>\n<text x=\"58\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
+        {legend_y, legend_y, legend_y + 4, text::kPitchCurveLegend.in(language)});
+}
+
+}  // namespace
+
 void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
-                   const std::vector<UndercutRange>& undercut, Language language) {
+                   const std::vector<UndercutRange>& undercut, Language language,
+                   const RollerCam* roller) {
   constexpr double kSize = 800, kCentre = 420, kRadius = 340;
   double largest = std::fabs(RG);
   for (const ContourPoint& p : contour.points) largest = std::max(largest, std::hypot(p.x, p.y));
+  if (roller != nullptr) {  // the roller's centre runs outside the cam
+    for (const RollerPoint& p : roller->points) {
+      largest = std::max(largest, std::hypot(p.pitch_x, p.pitch_y));
+    }
+  }
   const double unit = largest > 0 ? kRadius / largest : 1;  // page units per length unit
   const auto page = [&](const ContourPoint& p) {
     return PagePoint{kCentre + p.x * unit, kCentre - p.y * unit};
@@ -32,7 +74,7 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
 
   begin_svg(out, kSize, kSize + 40);
   print(out, "<text x=\"20\" y=\"30\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
-        {text::kCamTitle.in(language)});
+        {(roller != nullptr ? text::kRollerCamTitle : text::kCamTitle).in(language)});
   // Axes through the centre of rotation.
   print(out,
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#bbb\"/>\n"
@@ -54,6 +96,9 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s = %.3f</text>\n",
         {kCentre, kCentre + std::fabs(RG) * unit * 0.5, text::kBaseCircle.in(language), RG});
   print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"3\" fill=\"#333\"/>\n", {kCentre, kCentre});
+  if (roller != nullptr) {
+    write_roller_parts(out, *roller, contour.top_phi, kCentre, unit, kSize - 14, language);
+  }
 
   // phi = 0: the follower's axis, along which the contour's point at phi = 0 lies.
   print(out,
@@ -91,7 +136,8 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
     print(out,
           "<line x1=\"20\" y1=\"%.2f\" x2=\"50\" y2=\"%.2f\" stroke=\"#d00000\" "
           "stroke-width=\"4\"/>\n<text x=\"58\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-          {kSize + 4, kSize + 4, kSize + 8, text::kUndercutLegend.in(language)});
+          {kSize + 4, kSize + 4, kSize + 8,
+           (roller != nullptr ? text::kRollerUndercutLegend : text::kUndercutLegend).in(language)});
   }
 
   // The top, and the rise and the fall named at their middles.

@@ -7,6 +7,7 @@
 #include "io/language.hpp"
 #include "io/output_stream.hpp"
 #include "plovina/cam_profile.hpp"
+#include "plovina/roller.hpp"
 
 namespace tarvek::plovina {
 
@@ -15,7 +16,10 @@ namespace tarvek::plovina {
 // radius).
 double scale_bar_length(double largest);
 
+// With `roller` the cam is the roller's (`contour` its as_contour): the pitch curve is drawn
+// dashed and the roller at the top.
 void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
-                   const std::vector<UndercutRange>& undercut, Language language);
+                   const std::vector<UndercutRange>& undercut, Language language,
+                   const RollerCam* roller = nullptr);
 
 }  // namespace tarvek::plovina

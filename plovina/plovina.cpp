@@ -13,8 +13,11 @@
 #include "plovina/cam_svg.hpp"
 #include "plovina/checks.hpp"
 #include "plovina/lift_svg.hpp"
+#include "plovina/lobe_output.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/outputs.hpp"
+#include "plovina/pressure_svg.hpp"
+#include "plovina/roller_report.hpp"
 #include "plovina/texts.hpp"
 #include "plovina/valvetrain/valvetrain.hpp"
 
@@ -77,6 +80,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
 }  // namespace
 
 int run_plovina(RunFiles& files, OutputStream& console) {
+  return run_plovina(files, console, nullptr);
+}
+
+int run_plovina(RunFiles& files, OutputStream& console, LobeStepMaker make_step) {
   print(console, text::kPlovinaBanner);
   LineBuffer line = {};
   const ParameterFile f0 = read_parameter_file(files, line);
@@ -126,20 +133,36 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     }
   }
 
-  // The report: the sharpest and the flattest point, where the follower cannot follow, the face
-  // it needs, and a top that the table does not reach.
-  const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
-  print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
-  print(console, text::kLargestRadius.in(language), {summary.largest_rho, summary.largest_at});
-  const std::vector<UndercutRange> undercut = find_undercut(table.rows, p.RG);
-  if (!undercut.empty()) {
-    print(console, text::kUndercut.in(language));
-    for (const UndercutRange& range : undercut) {
-      print(console, text::kUndercutRange.in(language),
-            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)]->in(language)});
-    }
+  // valvetrain.txt, when it lies beside: the follower the cam is for, and the valve train.
+  std::optional<ValvetrainInput> valvetrain;
+  if (!read_valvetrain_beside(files, console, p.RG, language, valvetrain)) {
+    return finish(console, kStatusStop);
   }
-  print(console, text::kFaceWidth.in(language), {summary.face_width});
+  const ValvetrainInput* in = valvetrain ? &*valvetrain : nullptr;
+  std::optional<RollerCam> roller;
+  if (in != nullptr && in->roller) roller = roller_cam(table.rows, *in, p.RG);
+
+  // The report: the sharpest and the flattest point, where the follower cannot follow, the face
+  // it needs, and a top that the table does not reach. A roller has its own.
+  const std::vector<UndercutRange> undercut =
+      roller ? find_roller_undercut(roller->points, roller->follower)
+             : find_undercut(table.rows, p.RG);
+  if (roller) {
+    report_roller(console, *roller, *in, undercut, language);
+  } else {
+    const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
+    print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
+    print(console, text::kLargestRadius.in(language), {summary.largest_rho, summary.largest_at});
+    if (!undercut.empty()) {
+      print(console, text::kUndercut.in(language));
+      for (const UndercutRange& range : undercut) {
+        print(
+            console, text::kUndercutRange.in(language),
+            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)]->in(language)});
+      }
+    }
+    print(console, text::kFaceWidth.in(language), {summary.face_width});
+  }
   report_junctions(console, p, table.rows, language);
   if (const double shortfall = top_shortfall(p); shortfall > 0) {
     print(console, text::kTopNotTabulated.in(language),
@@ -150,24 +173,42 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   Outputs outputs(files, console, language);
   outputs.write("lift.svg",
                 [&](OutputStream& out) { write_lift_svg(out, table.rows, divisions, language); });
-  const Contour contour = build_contour(table.rows, p.RG);
+  const Contour contour =
+      roller ? as_contour(roller->points, table.rows.back().phi) : build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
     // An earlier contour belongs to another cam: it must not be left to be milled.
     print(console, text::kNoRoomForFall.in(language), {contour.top_phi});
-    for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) {
+    std::vector<const char*> names = {"cam.svg", "contour.csv", "contour.dxf"};
+    if (roller) names.insert(names.begin() + 1, "pressure.svg");
+    if (in != nullptr && in->has_lobe_width) names.push_back("contour.step");
+    for (const char* name : names) {
       files.remove(name);
       print(console, text::kNotWritten.in(language), {name});
     }
     return finish(console, kStatusStop);
   }
-  outputs.write("cam.svg",
-                [&](OutputStream& out) { write_cam_svg(out, contour, p.RG, undercut, language); });
-  outputs.write("contour.csv", [&](OutputStream& out) { write_contour_csv(out, contour); });
-  outputs.write("contour.dxf", [&](OutputStream& out) { write_contour_dxf(out, contour); });
+  outputs.write("cam.svg", [&](OutputStream& out) {
+    write_cam_svg(out, contour, p.RG, undercut, language, roller ? &*roller : nullptr);
+  });
+  if (roller) {
+    outputs.write("pressure.svg", [&](OutputStream& out) {
+      write_pressure_svg(out, *roller, in->max_pressure_angle, language);
+    });
+  }
+  outputs.write("contour.csv", [&](OutputStream& out) {
+    if (roller) {
+      write_roller_contour_csv(out, roller->points);
+    } else {
+      write_contour_csv(out, contour);
+    }
+  });
+  const LengthUnit unit = drawing_unit(in);
+  outputs.write("contour.dxf", [&](OutputStream& out) { write_contour_dxf(out, contour, unit); });
+  const int solid = write_lobe_step(files, console, outputs, contour, in, make_step, language);
 
   // The valve train behind the cam, when valvetrain.txt describes it.
-  const int analysis = run_valvetrain(files, console, table.rows, p, language, outputs);
-  return finish(console, analysis != kStatusSuccess ? analysis : outputs.status());
+  run_valvetrain(console, table.rows, p, language, outputs, in);
+  return finish(console, solid != kStatusSuccess ? solid : outputs.status());
 }
 
 }  // namespace tarvek::plovina

@@ -138,6 +138,15 @@ std::vector<UndercutRange> find_roller_undercut(const std::vector<RollerPoint>& 
   return ranges;
 }
 
+ConvexExtreme smallest_convex_radius(const std::vector<RollerPoint>& points) {
+  ConvexExtreme extreme;
+  for (const RollerPoint& p : points) {
+    if (!(p.cam_rho > 0)) continue;
+    if (!extreme.found || p.cam_rho < extreme.radius) extreme = {true, p.cam_rho, p.phi};
+  }
+  return extreme;
+}
+
 std::vector<ConcaveFlank> find_concave_flanks(const std::vector<RollerPoint>& points) {
   std::vector<ConcaveFlank> flanks;
   for (const RollerPoint& p : points) {

@@ -55,6 +55,12 @@ RollerPoint roller_point(double t, double s, double v, double a, const RollerFol
 std::vector<RollerPoint> roller_contour(const std::vector<MotionRow>& rows,
                                         const RollerFollower& follower);
 
+// The roller cam with its follower, as the drawings and the report take it.
+struct RollerCam {
+  RollerFollower follower;
+  std::vector<RollerPoint> points;  // roller_contour's
+};
+
 // The cam surface as a flat contour record, for the writers and drawings that take one: the
 // surface point, v, and the cam surface radius as rho.
 Contour as_contour(const std::vector<RollerPoint>& points, std::int64_t top_phi);
@@ -78,6 +84,16 @@ PressureSummary summarise_pressure(const std::vector<RollerPoint>& points);
 // cut away the cam it runs on.
 std::vector<UndercutRange> find_roller_undercut(const std::vector<RollerPoint>& points,
                                                 const RollerFollower& follower);
+
+// The smallest radius of curvature of the convex cam surface (rho_cam > 0, the stretches the
+// roller runs on from outside), and where.
+struct ConvexExtreme {
+  bool found = false;  // some point is convex
+  double radius = 0;   // length unit
+  std::int64_t at = 0;
+};
+
+ConvexExtreme smallest_convex_radius(const std::vector<RollerPoint>& points);
 
 // A stretch of concave cam surface (rho_p < 0), with its tightest radius |rho_cam| =
 // |rho_p| + Rr: the grinding wheel must be no larger.

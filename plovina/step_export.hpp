@@ -33,4 +33,7 @@ struct LobeStep {
 // lengths are without a unit. The same contour always gives the same bytes.
 LobeStep lobe_step(const Contour& contour, double width, LengthUnit unit);
 
+// How a run makes the lobe's STEP text: lobe_step where the program carries the export.
+using LobeStepMaker = LobeStep (*)(const Contour& contour, double width, LengthUnit unit);
+
 }  // namespace tarvek::plovina

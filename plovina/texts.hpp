@@ -11,9 +11,11 @@ inline constexpr const char* kPlovinaUsage =
     "Usage: plovina [--help | --version]\n"
     "Draws a cam that tarvek designed. Run it where tarvek ran: it reads f0.txt and f1.txt and\n"
     "writes lift.svg, cam.svg, contour.csv and contour.dxf. With valvetrain.txt beside them it\n"
-    "also analyses the valve train and writes valve_lift.csv, valve_lift.foam and, when the file\n"
-    "gives the moving mass, the spring and engine speeds, dynamics.svg. Each file replaces an\n"
-    "earlier one only when complete. Exit status 0 when every output was written, 2 otherwise.\n";
+    "draws the cam for its follower (for a roller also pressure.svg), writes the lobe as\n"
+    "contour.step when the file gives lobe_width, analyses the valve train and writes\n"
+    "valve_lift.csv, valve_lift.foam and, when the file gives the moving mass, the spring and\n"
+    "engine speeds, dynamics.svg. Each file replaces an earlier one only when complete. Exit\n"
+    "status 0 when every output was written, 2 otherwise.\n";
 inline constexpr const char* kPlovinaVersion = "plovina " TARVEK_VERSION "\n";
 
 // plovina, the plot program.

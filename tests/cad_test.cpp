@@ -1,10 +1,12 @@
-// contour.csv and contour.dxf of a contour small enough to write out by hand.
+// contour.csv and contour.dxf of a contour small enough to write out by hand, and a roller
+// cam's contour.csv row.
 #include "plovina/cad.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "cam/lift_law.hpp"
 #include "io/output_stream.hpp"
 
 namespace tarvek::plovina {
@@ -32,6 +34,24 @@ TEST(ContourCsv, OnePointPerLineUnderItsHeader) {
             "0,18.000000,0.000000,20.700000\n"
             "1,-3.500000,0.250000,-1.125000\n");
   EXPECT_EQ(written(write_contour_csv, Contour{}), "phi,x,y,rho\n");
+}
+
+// The roller cam's rows: the surface point and its radius, the roller's centre, the pressure
+// angle in degrees.
+TEST(ContourCsv, RollerRowsCarryThePitchPointAndThePressureAngle) {
+  RollerPoint top;
+  top.phi = 140;
+  top.x = -20.5, top.y = 3.25, top.cam_rho = 12.125;
+  top.pitch_x = -26.5, top.pitch_y = 4.25;
+  top.pressure_angle = -kTruePi / 6;
+  std::string text;
+  OutputStream out;
+  out.attach_memory(&text);
+  write_roller_contour_csv(out, {top});
+  out.flush();
+  EXPECT_EQ(text,
+            "phi,x,y,rho,pitch_x,pitch_y,pressure_angle\n"
+            "140,-20.500000,3.250000,12.125000,-26.500000,4.250000,-30.000000\n");
 }
 
 // Release 12 ASCII DXF: group code and value lines alternate; one POLYLINE on layer CONTOUR,

@@ -279,6 +279,8 @@ TEST_P(RollerOnHarmonic, UndercutAndConcaveStretchesFollowTheCurvature) {
   const double Rr = cam.follower.roller_radius;
   std::vector<std::int64_t> tight, concave;
   std::vector<double> concave_radius(360, 0);  // |rho_cam| = |rho_p| + Rr where concave
+  std::vector<double> convex_radius(360, 0);   // rho_cam = rho_p - Rr where above zero
+  ConvexExtreme convex;
   for (std::int64_t phi = 0; phi < 360; ++phi) {
     // At the jumps of the acceleration, the side the table gives: the rise's start and the fall's
     // end belong to the event, the outer of the three points on the degree.
@@ -289,6 +291,10 @@ TEST_P(RollerOnHarmonic, UndercutAndConcaveStretchesFollowTheCurvature) {
     ASSERT_GT(std::abs(k * Rr - 1), 1e-3) << phi << ": too close to the threshold to decide";
     ASSERT_GT(std::abs(k * Rr), 1e-3) << phi << ": too close to straight to decide";
     if (k * Rr >= 1) tight.push_back(phi);
+    if (k > 0 && k * Rr < 1) {
+      convex_radius[static_cast<std::size_t>(phi)] = 1 / k - Rr;
+      if (!convex.found || 1 / k - Rr < convex.radius) convex = {true, 1 / k - Rr, phi};
+    }
     if (k < 0) {
       concave.push_back(phi);
       concave_radius[static_cast<std::size_t>(phi)] = -1 / k + Rr;
@@ -319,6 +325,12 @@ TEST_P(RollerOnHarmonic, UndercutAndConcaveStretchesFollowTheCurvature) {
   }
   EXPECT_EQ(found_tight, tight);
   EXPECT_EQ(found_concave, concave);
+  const ConvexExtreme smallest = smallest_convex_radius(points);
+  ASSERT_EQ(smallest.found, convex.found);
+  EXPECT_NEAR(smallest.radius, convex.radius, 1e-4 * convex.radius);
+  // Along the base circle the radius repeats: where it is found, it is as small.
+  EXPECT_NEAR(convex_radius[static_cast<std::size_t>(smallest.at)], convex.radius,
+              1e-4 * convex.radius);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -107,6 +107,47 @@ TEST(ValvetrainInput, EffectiveMassFromItsParts) {
   EXPECT_TRUE(read.input.has_mass);
 }
 
+// The follower: flat unless valvetrain.txt says roller; its lengths stay in the length unit, as
+// the contour's do; whether a unit was given at all.
+TEST(ValvetrainInput, FollowerAndItsDefaults) {
+  struct Row {
+    const char* scenario;
+    const char* text;
+    bool has_unit, roller;
+    double radius, offset, max_angle;
+    bool has_wheel;
+    double wheel;
+  };
+  const Row rows[] = {
+      {"nothing said", "lash = 0.1\n", false, false, 0, 0, 30, false, 0},
+      {"a roller, all given, in inches",
+       "unit = in\nfollower = roller\nroller_radius = 0.5\nfollower_offset = -0.1\n"
+       "max_pressure_angle = 25\ngrinding_wheel_radius = 4\n",
+       true, true, 0.5, -0.1, 25, true, 4},
+      {"a roller, the rest by default", "follower = roller\nroller_radius = 8\n", false, true, 8, 0,
+       30, false, 0},
+      {"flat, the roller's names kept", "unit = mm\nfollower = flat\nroller_radius = 8\n", true,
+       false, 8, 0, 30, false, 0},
+  };
+  for (const Row& row : rows) {
+    const ValvetrainRead read = read_text(row.text);
+    ASSERT_EQ(read.problem, ValvetrainRead::Problem::None) << row.scenario << " " << read.line;
+    const ValvetrainInput& in = read.input;
+    EXPECT_EQ(in.has_unit, row.has_unit) << row.scenario;
+    EXPECT_EQ(in.roller, row.roller) << row.scenario;
+    EXPECT_EQ(in.roller_radius, row.radius) << row.scenario;
+    EXPECT_EQ(in.follower_offset, row.offset) << row.scenario;
+    EXPECT_EQ(in.max_pressure_angle, row.max_angle) << row.scenario;
+    EXPECT_EQ(in.has_grinding_wheel, row.has_wheel) << row.scenario;
+    EXPECT_EQ(in.grinding_wheel_radius, row.wheel) << row.scenario;
+  }
+  // Each name's line, for the messages that need the cam to find fault with it.
+  const ValvetrainRead read = read_text("# roller\n\nfollower = roller\nroller_radius = 8\n");
+  EXPECT_EQ(read.lines.at("follower"), 3);
+  EXPECT_EQ(read.lines.at("roller_radius"), 4);
+  EXPECT_EQ(read.lines.count("follower_offset"), 0u);
+}
+
 // Every kind of bad line: the problem, the line it is on, and the name it names.
 TEST(ValvetrainInput, BadLines) {
   using Problem = ValvetrainRead::Problem;
@@ -151,6 +192,19 @@ TEST(ValvetrainInput, BadLines) {
        "spring_mass"},
       {"inertia without arm", "rocker_ratio = 1.5\nrocker_inertia = 1e-5\n",
        Problem::InertiaNeedsArm, 2, "rocker_inertia"},
+      {"unknown follower", "follower = mushroom\n", Problem::BadFollower, 1, "follower"},
+      {"follower in capitals", "follower = Roller\n", Problem::BadFollower, 1, "follower"},
+      {"roller without its radius", "lash = 0.1\nfollower = roller\nrpm = 3000\n",
+       Problem::RollerNoRadius, 2, "follower"},
+      {"zero roller radius", "follower = roller\nroller_radius = 0\n", Problem::NotPositive, 2,
+       "roller_radius"},
+      {"offset not a number", "follower_offset = left\n", Problem::NotFinite, 1, "follower_offset"},
+      {"no pressure angle allowed", "max_pressure_angle = 0\n", Problem::BadAngle, 1,
+       "max_pressure_angle"},
+      {"pressure angle of a right angle", "max_pressure_angle = 90\n", Problem::BadAngle, 1,
+       "max_pressure_angle"},
+      {"negative grinding wheel", "grinding_wheel_radius = -50\n", Problem::NotPositive, 1,
+       "grinding_wheel_radius"},
   };
   for (const Row& row : rows) {
     const ValvetrainRead read = read_text(row.text);
@@ -271,6 +325,42 @@ TEST_F(TinyCam, ForceTorqueAndStressAt2000Rpm) {
   EXPECT_TRUE(at.undercut);
   EXPECT_TRUE(std::isnan(at.stress[2]));
   EXPECT_EQ(at.stress[0], 0);  // no contact force, no stress
+}
+
+// The same cam under a roller of 5 mm without offset (prime circle 15 mm), worked by hand from
+// the closed forms: tan(phi) = v/(Rp + s), F_n = F/cos(phi), rho_p = ((Rp+s)^2 + v^2)^(3/2) /
+// ((Rp+s)^2 + 2 v^2 - a (Rp+s)), rho_cam = rho_p - Rr, 1/R' = 1/rho_cam + 1/Rr,
+// p0 = sqrt(F_n E'/(pi L R')), b = sqrt(4 F_n R'/(pi L E')), v and a per real radian.
+TEST_F(TinyCam, RollerForceTorqueAndStressAt2000Rpm) {
+  const RollerFollower roller{10, 5, 0};
+  const SpeedAnalysis flat = analyse_speed(event, in, 10, 2000);
+  const SpeedAnalysis at = analyse_speed(event, in, 10, 2000, &roller);
+  // phi 1: tan(phi) = 10K/15.5, phi = 32.8286 degrees: F_n = 263.6965056/cos(phi).
+  EXPECT_NEAR(at.force[1], 313.8138030040, 1e-7);
+  EXPECT_NEAR(at.force[3], 313.8138030040, 1e-7);  // the fall tilts the other way
+  EXPECT_NEAR(at.force[2], 35.1069888, 1e-7);      // at the top v = 0: along the axis
+  EXPECT_EQ(at.force[0], 0);
+  // By virtual work the torque is the axial force's, as for the flat follower.
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(at.torque[i], flat.torque[i]) << i;
+  // phi 1: rho_p = (15.5^2 + 100K^2)^1.5 / (15.5^2 + 200K^2 - 310K^2) = 48.18613 mm,
+  // rho_cam = 43.18613 mm, R' = 4.481179 mm: p0 = 567.01418 MPa, b = 0.04404212 mm.
+  EXPECT_NEAR(at.stress[1] / 1e6, 567.01418089, 1e-6);
+  EXPECT_NEAR(at.half_width[1] * 1e3, 0.0440421242, 1e-9);
+  // phi 2: rho_p = 17^3/(17^2 + 680K^2) = 5.0701588 mm, just above the roller: rho_cam =
+  // 0.0701588 mm, R' = 0.0691880 mm, p0 = 1526.2846 MPa, b = 0.00183041 mm. The flat follower
+  // is undercut there.
+  EXPECT_NEAR(at.stress[2] / 1e6, 1526.2845987, 1e-5);
+  EXPECT_NEAR(at.half_width[2] * 1e3, 0.0018304092, 1e-9);
+  EXPECT_TRUE(flat.undercut);
+  EXPECT_FALSE(at.undercut);
+  EXPECT_EQ(at.peak_stress_row, 2u);
+  // Under a roller of 6 mm the top's rho_p = 18^3/(18^2 + 720K^2) = 5.586 mm is tighter than the
+  // roller: undercut, no stress there.
+  const RollerFollower wide{10, 6, 0};
+  const SpeedAnalysis cut = analyse_speed(event, in, 10, 2000, &wide);
+  EXPECT_TRUE(cut.undercut);
+  EXPECT_TRUE(std::isnan(cut.stress[2]));
+  EXPECT_FALSE(std::isnan(cut.stress[1]));
 }
 
 TEST_F(TinyCam, AboveTheSeparationSpeedTheForceTurnsNegative) {
@@ -432,6 +522,18 @@ TEST(ValvetrainReport, BadInputStopsAndKeepsEarlierFiles) {
       {"bad unit", "unit = inch\n", "...valvetrain.txt line 1: unit must be mm or in - Stop!\n"},
       {"inertia without arm", "rocker_inertia = 1e-5\n",
        "...valvetrain.txt line 1: rocker_inertia needs rocker_valve_arm - Stop!\n"},
+      {"unknown follower", "follower = knife\n",
+       "...valvetrain.txt line 1: follower must be flat or roller - Stop!\n"},
+      {"roller without its radius", "follower = roller\n",
+       "...valvetrain.txt line 1: follower = roller needs roller_radius - Stop!\n"},
+      {"pressure angle out of range", "max_pressure_angle = 95\n",
+       "...valvetrain.txt line 1: max_pressure_angle must lie above 0 and below 90 degrees - "
+       "Stop!\n"},
+      // RG 18 + Rr 6: the prime circle's radius is 24, which the axis must stay inside of.
+      {"offset on the prime circle",
+       "follower = roller\nroller_radius = 6\nfollower_offset = -24\n",
+       "...valvetrain.txt line 3: follower_offset: the follower axis must cut the prime circle, "
+       "|follower_offset| = 24.000000 must stay below RG + roller_radius = 24.000000 - Stop!\n"},
   };
   for (const Row& row : rows) {
     MemoryRun tarvek_run = with_valvetrain(example_f0(), row.valvetrain);
@@ -448,6 +550,11 @@ TEST(ValvetrainReport, BadInputStopsAndKeepsEarlierFiles) {
     EXPECT_EQ(tarvek_run.file("dynamics.svg"), "earlier picture") << row.scenario;
     EXPECT_FALSE(tarvek_run.has("valve_lift.foam")) << row.scenario;
     EXPECT_FALSE(contains(run.console, "valve-train analysis (")) << row.scenario;
+    // The follower is not known: nothing is drawn for it, nor reported.
+    for (const char* name : {"lift.svg", "cam.svg", "contour.csv", "contour.dxf"}) {
+      EXPECT_FALSE(tarvek_run.has(name)) << row.scenario << " " << name;
+    }
+    EXPECT_FALSE(contains(run.console, "radius of curvature")) << row.scenario;
   }
   // German, too.
   MemoryRun german = with_valvetrain(example_f0("GERMAN"), "lash = -0.1\n");

@@ -103,37 +103,58 @@ double cam_speed(double rpm) {
 }
 
 SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in,
-                            double RG, double rpm) {
+                            double RG, double rpm, const RollerFollower* roller) {
   SpeedAnalysis result;
   result.rpm = rpm;
   const double omega = cam_speed(rpm);
   const double m = in.metres_per_unit;
-  // Line contact of two cylinders, one flat: 1/E' = (1 - nu1^2)/E1 + (1 - nu2^2)/E2, Pa.
-  const double E = 1 / ((1 - in.cam_poisson * in.cam_poisson) / in.cam_modulus +
-                        (1 - in.tappet_poisson * in.tappet_poisson) / in.tappet_modulus);
+  // The modulus of the line contact, 1/E' = (1 - nu1^2)/E1 + (1 - nu2^2)/E2, Pa.
+  const double E =
+      contact_modulus(in.cam_modulus, in.cam_poisson, in.tappet_modulus, in.tappet_poisson);
+  const double nan = std::nan("");
   bool any_open = false;
   for (std::size_t i = 0; i < event.size(); ++i) {
     const ValveRow& row = event[i];
-    // At the cam: the valve's spring force and inertia through the rocker; nothing while the
-    // valve is seated and the lash open.
-    double force = 0;
+    // Along the follower axis: the valve's spring force and inertia through the rocker; nothing
+    // while the valve is seated and the lash open.
+    double axial = 0;
     if (row.open) {
       const double A = in.rocker_ratio * row.a * m * omega * omega;  // m/s^2
-      force = in.rocker_ratio * (spring_force(row, in) + in.moving_mass * A);
+      axial = in.rocker_ratio * (spring_force(row, in) + in.moving_mass * A);
     }
-    // The flat follower's contact point lies v off its axis: T = F_c * v, v in m per radian.
-    const double torque = force * row.v * m;
-    const double rho = (RG + row.s + row.a) * m;
-    double stress = 0;
-    if (rho <= 0) {
-      result.undercut = true;
-      stress = std::nan("");
-    } else if (in.has_lobe_width && force > 0) {
-      stress = std::sqrt(force * E / (kTruePi * in.lobe_width * rho));
+    // By virtual work T dt = F ds: T = F * v, v in m per radian (the flat follower's contact
+    // point lies v off its axis, the same lever).
+    const double torque = axial * row.v * m;
+    double force = axial, stress = 0, half_width = 0;
+    if (roller == nullptr) {
+      const double rho = (RG + row.s + row.a) * m;
+      if (rho <= 0) {
+        result.undercut = true;
+        stress = half_width = nan;
+      } else if (in.has_lobe_width && force > 0) {
+        stress = std::sqrt(force * E / (kTruePi * in.lobe_width * rho));
+        half_width = std::sqrt(4 * force * rho / (kTruePi * in.lobe_width * E));
+      }
+    } else {
+      // The roller pushes along the normal of the pitch curve, tilted by the pressure angle.
+      const RollerPoint point = roller_point(static_cast<double>(row.phi) * (kTruePi / 180), row.s,
+                                             row.v, row.a, *roller);
+      force = normal_force(axial, point.pressure_angle);
+      const bool loaded = in.has_lobe_width && force > 0;
+      const LineContact contact = roller_contact(loaded ? force : 0, in.lobe_width,
+                                                 point.cam_rho * m, roller->roller_radius * m, E);
+      if (std::isnan(contact.radius)) {
+        result.undercut = true;
+        stress = half_width = nan;
+      } else if (loaded) {
+        stress = contact.pressure;
+        half_width = contact.half_width;
+      }
     }
     result.force.push_back(force);
     result.torque.push_back(torque);
     result.stress.push_back(stress);
+    result.half_width.push_back(half_width);
 
     if (force > result.force[result.peak_force_row]) result.peak_force_row = i;
     if (row.open && (!any_open || force < result.force[result.least_force_row])) {

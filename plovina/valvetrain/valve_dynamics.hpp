@@ -9,6 +9,7 @@
 #include "cam/cam_types.hpp"
 #include "cam/lift_law.hpp"
 #include "plovina/motion_table.hpp"
+#include "plovina/roller.hpp"
 #include "plovina/valvetrain/valvetrain_input.hpp"
 
 namespace tarvek::plovina {
@@ -72,6 +73,7 @@ struct SpeedAnalysis {
   std::vector<double> force;        // contact force at the cam, N (zero where the valve is seated)
   std::vector<double> torque;       // camshaft torque, N m
   std::vector<double> stress;       // Hertz stress, Pa; zero without contact, NaN where undercut
+  std::vector<double> half_width;   // of the contact band, m; zero where the stress is
   std::size_t peak_force_row = 0;   // rows of the extremes
   std::size_t least_force_row = 0;  // least over the open valve
   std::size_t peak_torque_row = 0;
@@ -85,7 +87,10 @@ struct SpeedAnalysis {
 // Cam speed, rad/s, at an engine speed in rev/min: the cam turns once in two revolutions.
 double cam_speed(double rpm);
 
+// For a flat-faced follower, or the roller `roller` (its base radius RG): the contact force
+// along the normal, tilted by the pressure angle, the torque by virtual work (the axial force
+// times the lift per radian) and the stress of the roller on the cam surface.
 SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const ValvetrainInput& in,
-                            double RG, double rpm);
+                            double RG, double rpm, const RollerFollower* roller = nullptr);
 
 }  // namespace tarvek::plovina

@@ -1,8 +1,11 @@
 #include "plovina/valvetrain/valvetrain.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "io/format.hpp"
+#include "plovina/roller_report.hpp"
+#include "plovina/roller_texts.hpp"
 #include "plovina/texts.hpp"
 #include "plovina/valvetrain/dynamics_svg.hpp"
 #include "plovina/valvetrain/valvetrain_input.hpp"
@@ -33,6 +36,12 @@ const Text& message_of(ValvetrainRead::Problem problem) {
       return text::kValvetrainMassTwice;
     case Problem::InertiaNeedsArm:
       return text::kValvetrainInertiaNeedsArm;
+    case Problem::BadFollower:
+      return text::kValvetrainBadFollower;
+    case Problem::BadAngle:
+      return text::kValvetrainBadAngle;
+    case Problem::RollerNoRadius:
+      return text::kValvetrainRollerNoRadius;
     case Problem::None:
     case Problem::NotNameValue:
       break;
@@ -64,8 +73,14 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
          phi(at.least_torque_row), at.mean_opening_torque});
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
-    print(console, text::kHertzStress.in(language),
-          {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+    if (in.roller) {
+      print(console, text::kRollerHertzStress.in(language),
+            {peak, phi(at.peak_stress_row), crank(at.peak_stress_row),
+             at.half_width[at.peak_stress_row] / in.metres_per_unit, in.inches ? "in" : "mm"});
+    } else {
+      print(console, text::kHertzStress.in(language),
+            {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+    }
     if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
       print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
     }
@@ -73,7 +88,8 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
   if (at.undercut) {
     for (std::size_t i = 0; i < at.stress.size(); ++i) {
       if (std::isnan(at.stress[i])) {
-        print(console, text::kUndercutNoStress.in(language), {phi(i)});
+        const Text& warning = in.roller ? text::kRollerUndercutNoStress : text::kUndercutNoStress;
+        print(console, warning.in(language), {phi(i)});
         break;
       }
     }
@@ -106,13 +122,11 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
   print(out, ")\n");
 }
 
-int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
-                   const CamParameters& p, Language language, Outputs& outputs) {
+bool read_valvetrain_beside(RunFiles& files, OutputStream& console, double RG, Language language,
+                            std::optional<ValvetrainInput>& valvetrain) {
+  valvetrain.reset();
   InputStream stream;
-  if (!files.open_for_reading("valvetrain.txt", stream)) {
-    print(console, text::kValvetrainNeeded.in(language));
-    return kStatusSuccess;
-  }
+  if (!files.open_for_reading("valvetrain.txt", stream)) return true;
   const ValvetrainRead read = read_valvetrain(stream);
   if (read.problem != ValvetrainRead::Problem::None) {
     const Text& message = message_of(read.problem);
@@ -121,9 +135,28 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     } else {
       print(console, message.in(language), {read.line, read.name.c_str()});
     }
-    return kStatusStop;
+    return false;
   }
+  // The roller's centre runs on the prime circle: the follower axis must cut it.
   const ValvetrainInput& in = read.input;
+  if (in.roller && !roller_fits(roller_follower(in, RG))) {
+    const char* name = read.lines.count("follower_offset") ? "follower_offset" : "roller_radius";
+    print(console, text::kOffsetOutsidePrimeCircle.in(language),
+          {read.lines.at(name), name, std::fabs(in.follower_offset), RG + in.roller_radius});
+    return false;
+  }
+  valvetrain = in;
+  return true;
+}
+
+void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
+                    const CamParameters& p, Language language, Outputs& outputs,
+                    const ValvetrainInput* valvetrain) {
+  if (valvetrain == nullptr) {
+    print(console, text::kValvetrainNeeded.in(language));
+    return;
+  }
+  const ValvetrainInput& in = *valvetrain;
   const char* unit = in.inches ? "in" : "mm";
 
   // The valve's motion.
@@ -165,8 +198,10 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
       print(console, text::kNoSeparation.in(language));
     }
     if (!in.rpm.empty() && !in.has_lobe_width) print(console, text::kStressNeedsWidth.in(language));
+    if (in.roller) print(console, text::kRollerContact.in(language));
+    const RollerFollower roller = roller_follower(in, p.RG);
     for (const double rpm : in.rpm) {
-      speeds.push_back(analyse_speed(event, in, p.RG, rpm));
+      speeds.push_back(analyse_speed(event, in, p.RG, rpm, in.roller ? &roller : nullptr));
       report_speed(console, event, speeds.back(), in, separation, language);
     }
   }
@@ -181,7 +216,6 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
       write_dynamics_svg(out, event, speeds, in, separation, language);
     });
   }
-  return kStatusSuccess;
 }
 
 }  // namespace tarvek::plovina

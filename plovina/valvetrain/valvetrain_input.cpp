@@ -19,6 +19,8 @@ enum class Kind {
   NotNegative,  // zero or more
   Positive,     // above zero
   Poisson,      // in (-1, 0.5]
+  Follower,     // flat or roller
+  Angle,        // degrees in (0, 90)
 };
 
 struct Entry {
@@ -49,6 +51,11 @@ constexpr Entry kEntries[] = {
     {"pushrod_mass", Kind::NotNegative, true},
     {"rocker_inertia", Kind::NotNegative, true},
     {"rocker_valve_arm", Kind::Positive},
+    {"follower", Kind::Follower},
+    {"roller_radius", Kind::Positive},
+    {"follower_offset", Kind::Any},
+    {"max_pressure_angle", Kind::Angle},
+    {"grinding_wheel_radius", Kind::Positive},
 };
 
 const Entry* find_entry(const std::string& name) {
@@ -125,10 +132,17 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
     const Entry* entry = find_entry(name);
     if (entry == nullptr) return fail(Problem::UnknownName, number, name);
     if (!seen.insert(name).second) return fail(Problem::RepeatedName, number, name);
+    read.lines[name] = number;
 
     if (entry->kind == Kind::Unit) {
       if (value != "mm" && value != "in") return fail(Problem::BadUnit, number, name);
       in.inches = value == "in";
+      in.has_unit = true;
+      continue;
+    }
+    if (entry->kind == Kind::Follower) {
+      if (value != "flat" && value != "roller") return fail(Problem::BadFollower, number, name);
+      in.roller = value == "roller";
       continue;
     }
     if (entry->kind == Kind::Rpm) {
@@ -144,6 +158,9 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
     if (entry->kind == Kind::Positive && !(x > 0)) return fail(Problem::NotPositive, number, name);
     if (entry->kind == Kind::Poisson && !(x > -1 && x <= 0.5)) {
       return fail(Problem::BadPoisson, number, name);
+    }
+    if (entry->kind == Kind::Angle && !(x > 0 && x < 90)) {
+      return fail(Problem::BadAngle, number, name);
     }
 
     // Part masses and the single moving mass exclude each other, whichever comes first.
@@ -162,6 +179,9 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   const auto has = [&](const char* name) { return given.count(name) != 0; };
   if (inertia_line != 0 && !has("rocker_valve_arm")) {
     return fail(Problem::InertiaNeedsArm, inertia_line, "rocker_inertia");
+  }
+  if (in.roller && !has("roller_radius")) {
+    return fail(Problem::RollerNoRadius, read.lines["follower"], "follower");
   }
 
   // Lengths into metres, rates into N/m, MPa into Pa.
@@ -188,6 +208,11 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
                                              value("rocker_inertia", 0),
                                              value("rocker_valve_arm", 0) * in.metres_per_unit)
                             : value("moving_mass", 0);
+  in.roller_radius = value("roller_radius", 0);
+  in.follower_offset = value("follower_offset", 0);
+  in.max_pressure_angle = value("max_pressure_angle", 30);
+  in.has_grinding_wheel = has("grinding_wheel_radius");
+  in.grinding_wheel_radius = value("grinding_wheel_radius", 0);
   return read;
 }
 

@@ -6,6 +6,7 @@
 // a stress in SI units.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ struct ValvetrainInput {
   double allowable_stress = 0;  // Pa
   double max_lift_angle = 0;    // crank degrees after top dead centre
 
+  // The follower, its lengths in the length unit (the drawings' geometry).
+  bool has_unit = false;           // unit given: the drawings state it
+  bool roller = false;             // a translating roller follower; flat-faced otherwise
+  double roller_radius = 0;        // Rr
+  double follower_offset = 0;      // e, of the follower axis from the cam centre
+  double max_pressure_angle = 30;  // degrees
+  bool has_grinding_wheel = false;
+  double grinding_wheel_radius = 0;
+
   // Mass, preload and rate together allow the dynamics.
   bool has_dynamics() const { return has_mass && has_preload && has_rate; }
 };
@@ -51,11 +61,16 @@ struct ValvetrainRead {
     BadPoisson,       // a Poisson ratio outside (-1, 0.5]
     MassTwice,        // moving_mass together with the part masses
     InertiaNeedsArm,  // rocker_inertia without rocker_valve_arm
+    BadFollower,      // follower other than flat or roller
+    BadAngle,         // an angle limit outside (0, 90) degrees
+    RollerNoRadius,   // follower = roller without roller_radius
   };
   ValvetrainInput input;
   Problem problem = Problem::None;
   int line = 0;      // the line (from 1) of the problem
   std::string name;  // the name on that line
+  // The line of each name given.
+  std::map<std::string, int> lines;
 };
 
 ValvetrainRead read_valvetrain(InputStream& stream);

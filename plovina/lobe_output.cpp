@@ -1,0 +1,58 @@
+#include "plovina/lobe_output.hpp"
+
+#include "io/format.hpp"
+#include "plovina/roller_texts.hpp"
+
+namespace tarvek::plovina {
+namespace {
+
+const Text& reason_of(LobeStep::Problem problem) {
+  using Problem = LobeStep::Problem;
+  switch (problem) {
+    case Problem::NotASolid:
+      return text::kStepCrossesItself;
+    case Problem::NotTranslated:
+      return text::kStepNotTranslated;
+    case Problem::None:
+    case Problem::NotBuilt:
+    case Problem::TooFewPoints:
+    case Problem::NotFinite:
+    case Problem::NotPositive:
+    case Problem::NoCurve:
+      break;
+  }
+  return text::kStepNoCurve;
+}
+
+}  // namespace
+
+LengthUnit drawing_unit(const ValvetrainInput* valvetrain) {
+  if (valvetrain == nullptr || !valvetrain->has_unit) return LengthUnit::Unitless;
+  return valvetrain->inches ? LengthUnit::Inch : LengthUnit::Millimetre;
+}
+
+int write_lobe_step(RunFiles& files, OutputStream& console, Outputs& outputs,
+                    const Contour& contour, const ValvetrainInput* valvetrain,
+                    LobeStepMaker make_step, Language language) {
+  if (valvetrain == nullptr || !valvetrain->has_lobe_width) return kStatusSuccess;
+  // The width back in the length unit of the contour.
+  const LobeStep step =
+      make_step == nullptr
+          ? LobeStep{LobeStep::Problem::NotBuilt, {}}
+          : make_step(contour, valvetrain->lobe_width / valvetrain->metres_per_unit,
+                      drawing_unit(valvetrain));
+  if (step.problem == LobeStep::Problem::NotBuilt) {
+    print(console, text::kStepNotBuilt.in(language));
+    return kStatusSuccess;
+  }
+  if (step.problem != LobeStep::Problem::None) {
+    files.remove("contour.step");
+    print(console, text::kStepNotWritten.in(language), {reason_of(step.problem).in(language)});
+    return kStatusStop;
+  }
+  outputs.write("contour.step",
+                [&](OutputStream& out) { out.write(step.text.data(), step.text.size()); });
+  return kStatusSuccess;
+}
+
+}  // namespace tarvek::plovina

@@ -1,0 +1,28 @@
+// contour.step beside the other contour files, when valvetrain.txt gives the lobe width, and the
+// length unit that the drawings state.
+#pragma once
+
+#include "io/language.hpp"
+#include "io/output_stream.hpp"
+#include "io/run_files.hpp"
+#include "plovina/cad.hpp"
+#include "plovina/cam_profile.hpp"
+#include "plovina/outputs.hpp"
+#include "plovina/step_export.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
+
+namespace tarvek::plovina {
+
+// valvetrain.txt's unit where it names one; without the file or a unit the drawings state none.
+LengthUnit drawing_unit(const ValvetrainInput* valvetrain);
+
+// Writes contour.step, the contour extruded by lobe_width, when `valvetrain` gives the width.
+// Without the export (null, or built without OpenCascade) says so in one line. Returns
+// kStatusStop when this contour bounds no solid: the reason is reported and an earlier
+// contour.step removed, since it belongs to another cam. A file that cannot be written is
+// counted by `outputs`.
+int write_lobe_step(RunFiles& files, OutputStream& console, Outputs& outputs,
+                    const Contour& contour, const ValvetrainInput* valvetrain,
+                    LobeStepMaker make_step, Language language);
+
+}  // namespace tarvek::plovina

@@ -1,0 +1,28 @@
+// plovina's report on the cam for a roller follower: the follower, the largest pressure angle on
+// rise and fall, the tightest convex radius, the undercut stretches and the concave flanks, each
+// with its warning.
+#pragma once
+
+#include <vector>
+
+#include "io/language.hpp"
+#include "io/output_stream.hpp"
+#include "plovina/cam_profile.hpp"
+#include "plovina/motion_table.hpp"
+#include "plovina/roller.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
+
+namespace tarvek::plovina {
+
+// The follower of valvetrain.txt on the base circle RG (length unit).
+RollerFollower roller_follower(const ValvetrainInput& in, double RG);
+
+// The roller cam of the motion table's rows once around (no points where the rise leaves no room
+// for the fall).
+RollerCam roller_cam(const std::vector<MotionRow>& rows, const ValvetrainInput& in, double RG);
+
+// `undercut` is find_roller_undercut's.
+void report_roller(OutputStream& console, const RollerCam& cam, const ValvetrainInput& in,
+                   const std::vector<UndercutRange>& undercut, Language language);
+
+}  // namespace tarvek::plovina
