@@ -1,12 +1,16 @@
 // plovina: the plot program for tarvek's tables. Run it where tarvek ran: it reads f0.txt and
 // f1.txt and writes lift.svg, cam.svg, contour.csv and contour.dxf; with valvetrain.txt beside
-// them also valve_lift.csv, valve_lift.foam and dynamics.svg.
+// them also pressure.svg (a roller follower), contour.step (the lobe width given),
+// valve_lift.csv, valve_lift.foam and dynamics.svg.
 #include "io/disk_files.hpp"
 #include "plovina/plovina.hpp"
+#include "plovina/step_export.hpp"
 #include "plovina/texts.hpp"
 
 int main(int argc, char** argv) {  // only --help and --version have an effect
   return tarvek::run_in_working_directory(
       argc, argv, {tarvek::text::kPlovinaUsage, tarvek::text::kPlovinaVersion},
-      tarvek::plovina::run_plovina);
+      [](tarvek::RunFiles& files, tarvek::OutputStream& console) {
+        return tarvek::plovina::run_plovina(files, console, tarvek::plovina::lobe_step);
+      });
 }

@@ -171,6 +171,14 @@ bool step_export_built() {
   return true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// OpenCascade keeps what its translators set up (the STEP protocol, its editors) for the life of
+// the process and never frees it: LeakSanitizer is not to count that at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libTK\n";
+}
+#endif
+
 LobeStep lobe_step(const Contour& contour, double width, LengthUnit unit) {
   LobeStep step;
   // The input first: a closed curve needs three points, a solid a width.

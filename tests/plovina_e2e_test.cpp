@@ -40,9 +40,11 @@ TEST_F(PlovinaE2E, NamesTheFilesItWrote) {
   EXPECT_TRUE(testing::no_temporaries(box));
 }
 
-// The usage names every file a run writes, the valve-train analysis's included.
+// The usage names every file a run writes: a roller's, the lobe's and the valve-train analysis's
+// included.
 TEST_F(PlovinaE2E, UsageNamesEveryOutput) {
-  box.write("valvetrain.txt", testing::read_file(TARVEK_EXAMPLE_VALVETRAIN));
+  box.write("valvetrain.txt", testing::read_file(TARVEK_EXAMPLE_VALVETRAIN) +
+                                  "follower = roller\nroller_radius = 8\n");
   ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
   std::vector<std::string> written;
   const std::string console = box.console(), mark = "written: ";
@@ -50,7 +52,9 @@ TEST_F(PlovinaE2E, UsageNamesEveryOutput) {
     at += mark.size();
     written.push_back(console.substr(at, console.find('\n', at) - at));
   }
-  EXPECT_EQ(written.size(), 7u) << console;
+  // contour.step where the build has the STEP export; else one line says that it has not.
+  const bool step = !contains(console, "the STEP export (contour.step) is not built");
+  EXPECT_EQ(written.size(), step ? 9u : 8u) << console;
   ASSERT_EQ(box.run(PLOVINA_BINARY, "--help"), 0);
   const std::string usage = box.console();
   EXPECT_TRUE(contains(usage, "Usage: plovina")) << usage;

@@ -17,28 +17,19 @@
 #include "plovina/roller.hpp"
 
 #ifdef PLOVINA_STEP_EXPORT
-#include <BRepBndLib.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
-#include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <Interface_Static.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <STEPControl_Reader.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Shape.hxx>
-#include <TopoDS_Shell.hxx>
 
-#include <sstream>
+#include "step_read_back.hpp"
 #endif
 
 namespace tarvek::plovina {
 namespace {
 
 using Problem = LobeStep::Problem;
+#ifdef PLOVINA_STEP_EXPORT
+using testing::read_back;
+using testing::ReadBack;
+#endif
 
 // A closed curve sampled at n points, counter-clockwise.
 Contour sampled(int n, double (*x)(double), double (*y)(double)) {
@@ -100,43 +91,6 @@ double polygon_area(const Contour& contour) {
     sum += p[j].x * p[i].y - p[i].x * p[j].y;
   }
   return sum / 2;
-}
-
-// What OpenCascade's reader makes of the file, in millimetres.
-struct ReadBack {
-  bool read = false;
-  int solids = 0;
-  bool closed = false;  // every shell without free edges
-  bool valid = false;
-  double volume = 0;
-  double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-};
-
-ReadBack read_back(const std::string& text) {
-  ReadBack back;
-  STEPControl_Reader reader;
-  Message::DefaultMessenger()->ChangePrinters().Clear();
-  Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-  std::istringstream in(text);
-  if (reader.ReadStream("contour.step", in) != IFSelect_RetDone) return back;
-  reader.TransferRoots();
-  const TopoDS_Shape shape = reader.OneShape();
-  back.read = !shape.IsNull();
-  for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) ++back.solids;
-  back.closed = true;
-  for (TopExp_Explorer shell(shape, TopAbs_SHELL); shell.More(); shell.Next()) {
-    back.closed = back.closed && BRep_Tool::IsClosed(TopoDS::Shell(shell.Current()));
-  }
-  back.valid = BRepCheck_Analyzer(shape).IsValid();
-  // Gauss-Kronrod span by span: the plain Gauss rules miss the volume of a B-spline of many spans
-  // by up to a per cent.
-  GProp_GProps props;
-  BRepGProp::VolumePropertiesGK(shape, props, 1e-9, Standard_True, Standard_True);
-  back.volume = props.Mass();
-  Bnd_Box box;
-  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-  box.Get(back.x0, back.y0, back.z0, back.x1, back.y1, back.z1);
-  return back;
 }
 
 struct SolidCase {
