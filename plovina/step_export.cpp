@@ -173,9 +173,13 @@ bool step_export_built() {
 
 #if defined(__SANITIZE_ADDRESS__)
 // OpenCascade keeps what its translators set up (the STEP protocol, its editors) for the life of
-// the process and never frees it: LeakSanitizer is not to count that at exit.
+// the process and never frees it: LeakSanitizer is not to count that at exit, nor to say so on
+// standard error, which the program's callers read.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libTK\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
 }
 #endif
 
