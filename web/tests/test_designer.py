@@ -369,6 +369,8 @@ class DesignerPage(unittest.TestCase):
         self.assertRegex(written, r"(?m)^rocker_ratio = 1$")
         # Whatever plovina makes of it, the page offers the same files as the programs on disk.
         native, consoles = native_run(f0_of("en", EXAMPLE), {"valvetrain.txt": written})
+        # The page cannot carry OpenCascade: its plovina says so instead of writing contour.step.
+        native.pop("contour.step", None)
         self.assertEqual(sorted(self.offered()), sorted(native))
         for name in native:
             self.assertEqual(self.download(name), native[name], name)
