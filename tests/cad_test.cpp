@@ -37,7 +37,10 @@ TEST(ContourCsv, OnePointPerLineUnderItsHeader) {
 // Release 12 ASCII DXF: group code and value lines alternate; one POLYLINE on layer CONTOUR,
 // closed (70 = 1), announcing its vertices (66 = 1), each a VERTEX at z = 0, ended by SEQEND.
 TEST(ContourDxf, OneClosedPolylineOfTheContourPoints) {
-  EXPECT_EQ(written(write_contour_dxf, two_points()),
+  const auto unitless = [](OutputStream& out, const Contour& contour) {
+    write_contour_dxf(out, contour);
+  };
+  EXPECT_EQ(written(unitless, two_points()),
             "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
             "0\nSECTION\n2\nENTITIES\n"
             "0\nPOLYLINE\n8\nCONTOUR\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n1\n"
