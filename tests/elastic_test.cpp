@@ -304,10 +304,11 @@ class ElasticExample : public ::testing::Test {
   const ElasticTrain train{0.107, 250, 30e3, 25e6, 500e6, 0.05};
 };
 
-// Figures of one speed that must agree to a share of their size.
+// Figures of one speed that must agree to a share of their size; below a picometre (or a
+// piconewton) a figure is nothing but rounding.
 void expect_close(const ElasticResponse& a, const ElasticResponse& b, double share) {
   const auto near = [&](double p, double q, const char* what) {
-    EXPECT_LE(std::fabs(p - q), share * std::fmax(std::fabs(p), std::fabs(q)))
+    EXPECT_LE(std::fabs(p - q), share * std::fmax(std::fabs(p), std::fabs(q)) + 1e-12)
         << what << " at " << a.rpm << " rpm: " << p << " against " << q;
   };
   near(a.peak_force, b.peak_force, "peak force");
@@ -326,16 +327,24 @@ void expect_close(const ElasticResponse& a, const ElasticResponse& b, double sha
 }
 
 TEST_F(ElasticExample, HalvingTheStepMovesNoFigureByATenthOfAPercent) {
-  // From a smooth run to bounce above the limit and jumps.
-  for (const double rpm : {3000.0, 6000.0, 9000.0, 11500.0}) {
-    ElasticSettings halved;
-    halved.steps_per_period = 2 * ElasticSettings{}.steps_per_period;
+  // Every 500 rpm, from a smooth run through bounce above the limit (from 9000 rpm) to jumps
+  // (from 9500 rpm), up to where the valve floats so far that its motion no longer repeats
+  // (and, sensitive to the smallest change, has no figures to agree on).
+  ElasticSettings halved;
+  halved.steps_per_period = 2 * ElasticSettings{}.steps_per_period;
+  int repeating = 0;
+  for (double rpm = 500; rpm <= 12000; rpm += 500) {
     const ElasticResponse coarse = respond(lift, train, rpm);
     const ElasticResponse fine = respond(lift, train, rpm, halved);
-    ASSERT_TRUE(coarse.repeats && fine.repeats) << rpm;
+    if (rpm <= 11500) {
+      ASSERT_TRUE(coarse.repeats && fine.repeats) << rpm;
+    }
+    if (!(coarse.repeats && fine.repeats)) continue;
+    ++repeating;
     EXPECT_EQ(coarse.revolutions, fine.revolutions) << rpm;
     expect_close(coarse, fine, 1e-3);
   }
+  EXPECT_GE(repeating, 23);
 }
 
 TEST_F(ElasticExample, BounceOffTheSeatWhileTheRampHoldsTheValveIsAClosingLoss) {

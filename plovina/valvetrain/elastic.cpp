@@ -115,12 +115,14 @@ class Valve {
   double push(double x, double xv, double y, double u) const {
     return kt_ * (x - y) + ct_ * (xv - u);
   }
-  // Above zero exactly while the train pushes: touching, and pushing rather than pulling.
+  // Above zero exactly while the train pushes: touching, and pushing rather than pulling. Both
+  // as lengths (the push over the stiffness), so that the kink between them is a mild one for
+  // the search for where the margin passes zero.
   double train_margin(double x, double xv, double y, double u) const {
-    return std::min(x - y, push(x, xv, y, u));
+    return (x - y) + std::min(0.0, ct_ / kt_ * (xv - u));
   }
   // Above zero exactly while the seat holds: the valve below it, and pressed rather than pulled.
-  double seat_margin(double y, double u) const { return std::min(-y, -kseat_ * y - cseat_ * u); }
+  double seat_margin(double y, double u) const { return -y - std::max(0.0, cseat_ / kseat_ * u); }
 
   int regime(double x, double xv, double y, double u) const {
     return (train_margin(x, xv, y, u) > 0 ? kTrain : 0) | (seat_margin(y, u) > 0 ? kSeat : 0);
@@ -198,6 +200,50 @@ class Largest {
   double before_ = 0, last_ = 0, last_theta_ = 0;
 };
 
+// The highest of a quantity known with its slope at each sample: the highest sample, or where
+// the slope turns from rising to falling between two samples, the top of the cubic through both
+// values and slopes (which the exact motion between them differs from by the fourth power of
+// the step). A gap() breaks the cubic where the quantity is not followed.
+class Highest {
+ public:
+  void add(double theta, double value, double slope) {
+    offer(theta, value);
+    if (follows_ && slope_ > 0 && slope < 0) {
+      // H(t) = a + b t + c t^2 + d t^3 over t in [0, 1]; its top where H' = b + 2 c t + 3 d t^2
+      // falls through zero, t = (-c - r) / (3 d) with r^2 = c^2 - 3 b d, taken without
+      // cancellation.
+      const double h = theta - theta_;
+      const double b = slope_ * h, e = slope * h;
+      const double c = 3 * (value - value_) - 2 * b - e, d = 2 * (value_ - value) + b + e;
+      const double r = std::sqrt(std::max(0.0, c * c - 3 * b * d));
+      const double t = std::clamp(c > 0 ? (-c - r) / (3 * d) : b / (r - c), 0.0, 1.0);
+      offer(theta_ + t * h, value_ + t * (b + t * (c + t * d)));
+    }
+    follows_ = true;
+    theta_ = theta;
+    value_ = value;
+    slope_ = slope;
+  }
+  void gap() { follows_ = false; }
+
+  bool found() const { return found_; }
+  double value() const { return best_; }
+  double at() const { return at_; }
+
+ private:
+  void offer(double theta, double value) {
+    if (!found_ || value > best_) {
+      found_ = true;
+      best_ = value;
+      at_ = theta;
+    }
+  }
+
+  bool found_ = false, follows_ = false;
+  double best_ = 0, at_ = 0;
+  double theta_ = 0, value_ = 0, slope_ = 0;
+};
+
 // The deceleration around the nose, [from, to] in radians: where the kinematic acceleration,
 // the central difference of the slopes, is below zero; both at the top when it never is.
 struct Nose {
@@ -258,15 +304,19 @@ class Figures {
     const double force = train ? std::max(0.0, valve_.push(s.x, s.xv, s.y, s.u)) : 0.0;
     const double d = std::max(0.0, s.y) - std::max(0.0, s.x);
     take(peak_, s.theta, force, on_steps);
-    if (s.x > 0) {
+    if (s.x > 0 && s.y > 0 && !r_.seats) {
       take(least_, s.theta, -force, on_steps);
     } else {
       least_.cut();
     }
-    take(ahead_, s.theta, d, on_steps);
-    take(behind_, s.theta, -d, on_steps);
-    if (s.theta >= event_end_) take(residual_, s.theta, std::fabs(s.y - rest_), on_steps);
-    if (r_.seats) take(bounce_, s.theta, s.y, on_steps);
+    const double d_slope = (s.y > 0 ? s.u : 0) - (s.x > 0 ? s.xv : 0);
+    ahead_.add(s.theta, d, d_slope);
+    behind_.add(s.theta, -d, -d_slope);
+    if (s.theta >= event_end_) {
+      above_.add(s.theta, s.y - rest_, s.u);
+      below_.add(s.theta, rest_ - s.y, -s.u);
+    }
+    if (r_.seats) bounce_.add(s.theta, s.y, s.u);
 
     // Losses of contact: the train lets go of a valve the cam would hold open. The contact
     // changes only at samples off the steps, at its exact angle; x passes zero between samples.
@@ -303,7 +353,7 @@ class Figures {
 
   // The steps change their length.
   void cut() {
-    for (Largest* l : {&peak_, &least_, &ahead_, &behind_, &residual_, &bounce_}) l->cut();
+    for (Largest* l : {&peak_, &least_}) l->cut();
   }
 
   void finish(double revolution) {
@@ -313,12 +363,18 @@ class Figures {
     }
     r_.peak_force = peak_.value();
     r_.peak_force_deg = peak_.at() / kRadian;
-    // The force cannot fall below zero, whatever the parabola through a kink says.
-    r_.least_force = least_.found() ? std::max(0.0, -least_.value()) : 0;
-    r_.least_force_deg = least_.at() / kRadian;
+    // Over the lift; nothing where the train lets go (the parabola through a kink would say
+    // less, and a brief loss may fall between samples off the seat).
+    if (!r_.losses.empty()) {
+      r_.least_force = 0;
+      r_.least_force_deg = r_.losses.front().from_deg;
+    } else {
+      r_.least_force = least_.found() ? std::max(0.0, -least_.value()) : 0;
+      r_.least_force_deg = least_.at() / kRadian;
+    }
     r_.bounce = bounce_.found() ? std::max(0.0, bounce_.value()) : 0;
     r_.bounce_deg = r_.bounce > 0 ? bounce_.at() / kRadian : 0;
-    r_.residual = residual_.found() ? residual_.value() : 0;
+    r_.residual = above_.found() ? std::max(above_.value(), below_.value()) : 0;
     const bool ahead = ahead_.value() >= behind_.value();
     r_.difference = ahead ? ahead_.value() : -behind_.value();
     r_.difference_deg = (ahead ? ahead_.at() : behind_.at()) / kRadian;
@@ -345,7 +401,8 @@ class Figures {
   double omega_, event_end_, rest_;
   bool keep_trace_;
   ElasticResponse& r_;
-  Largest peak_, least_, ahead_, behind_, residual_, bounce_;
+  Largest peak_, least_;
+  Highest ahead_, behind_, above_, below_, bounce_;
   bool any_ = false, lost_ = false, opened_ = false;
   ContactLoss loss_;
   Sample previous_;
@@ -451,10 +508,13 @@ ElasticResponse respond(const KinematicLift& lift, const ElasticTrain& train, do
           sy = p.at(t) + over.yy * ey + over.yu * eu;
           su = p.slope(t) + over.uy * ey + over.uu * eu;
         };
-        double y1 = 0, u1 = 0;
+        double y1 = 0, u1 = 0, ey1 = 0, eu1 = 0;
         const double x1 = piece.x.at(t1), xv1 = piece.x.slope(t1);
         for (int events = 0;; ++events) {
-          state_at(T, t1, y1, u1);
+          ey1 = T.yy * ey + T.yu * eu;
+          eu1 = T.uy * ey + T.uu * eu;
+          y1 = p.at(t1) + ey1;
+          u1 = p.slope(t1) + eu1;
           const int next = valve.regime(x1, xv1, y1, u1);
           if (next == regime || events == kEventsPerStep) break;
 
@@ -473,7 +533,7 @@ ElasticResponse respond(const KinematicLift& lift, const ElasticTrain& train, do
             double lo = t0, hi = at, g_lo = margin(lo), g_hi = margin(hi);
             if ((g_hi > 0) == was) continue;  // it changes only after the earlier one
             int side = 0;
-            for (int i = 0; i < 60 && hi - lo > 1e-10 * step; ++i) {
+            for (int i = 0; i < 60 && hi - lo > 1e-8 * step; ++i) {
               double mid = (lo * g_hi - hi * g_lo) / (g_hi - g_lo);
               if (!(mid > lo && mid < hi)) mid = (lo + hi) / 2;
               const double g = margin(mid);
@@ -505,8 +565,8 @@ ElasticResponse respond(const KinematicLift& lift, const ElasticTrain& train, do
         }
         y = y1;
         u = u1;
-        ey = y - p.at(t1);
-        eu = u - p.slope(t1);
+        ey = ey1;
+        eu = eu1;
         figures.add({piece.from + t1, x1, xv1, y, u, regime}, true);
       }
     }

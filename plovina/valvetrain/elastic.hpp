@@ -72,7 +72,9 @@ struct ElasticResponse {
   bool repeats = false;  // it did within the limit of revolutions
   double peak_force = 0;  // largest train force, N
   double peak_force_deg = 0;
-  double least_force = 0;  // smallest train force while the cam holds the valve open, N
+  double least_force = 0;  // smallest train force over the lift (from leaving the seat to
+                           // first coming back, the cam holding the valve open), N; zero, at
+                           // the first, with a loss
   double least_force_deg = 0;
   std::vector<ContactLoss> losses;  // in order of angle
   bool seats = false;               // the valve came back onto its seat after the nose
