@@ -24,7 +24,7 @@ double surge_frequency(const SpringGeometry& g) {
   if (!(D > 0 && g.active_coils > 0 && g.density > 0)) {
     return std::numeric_limits<double>::infinity();
   }
-  // m / m^3 * sqrt(Pa / (kg/m^3)) = 1/m^2 * m/s ... = 1/s
+  // m / m^2 * sqrt(Pa / (kg/m^3)) = 1/m * m/s = 1/s
   return g.wire_diameter / (2 * kTruePi * D * D * g.active_coils) *
          std::sqrt(g.shear_modulus / (2 * g.density));
 }
