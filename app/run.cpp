@@ -16,6 +16,14 @@ int finish(OutputStream& console, int status) {
   return console.flush() ? status : kStatusStop;
 }
 
+// Prints both radii of curvature, after the tables.
+void report_curvature(OutputStream& console, const CamParameters& p, const LiftCoefficients& c,
+                      Language language) {
+  const CurvatureRadii r = curvature_radii(p, c);
+  print(console, text::kRadiusMiddle.in(language), {r.middle});
+  print(console, text::kRadiusTop.in(language), {r.top});
+}
+
 }  // namespace
 
 int run_tarvek(RunFiles& files, OutputStream& console, const RenderOptions& render) {
