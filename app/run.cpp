@@ -11,11 +11,6 @@
 namespace tarvek {
 namespace {
 
-// Ends the run: the console's own failure turns any status into a stop.
-int finish(OutputStream& console, int status) {
-  return console.flush() ? status : kStatusStop;
-}
-
 // Prints both radii of curvature, after the tables.
 void report_curvature(OutputStream& console, const CamParameters& p, const LiftCoefficients& c,
                       Language language) {

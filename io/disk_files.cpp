@@ -147,7 +147,7 @@ int run_in_working_directory(int argc, char** argv, const ProgramTexts& texts,
     if (help || std::strcmp(argv[i], "--version") == 0) {
       const char* text = help ? texts.usage : texts.version;
       console.write(text, std::strlen(text));
-      return console.flush() ? kStatusSuccess : kStatusStop;
+      return finish(console, kStatusSuccess);
     }
   }
   DiskFiles files;

@@ -16,13 +16,6 @@
 #include "plovina/valvetrain/valvetrain.hpp"
 
 namespace tarvek::plovina {
-namespace {
-
-int finish(OutputStream& console, int status) {
-  return console.flush() ? status : kStatusStop;
-}
-
-}  // namespace
 
 int run_plovina(RunFiles& files, OutputStream& console) {
   print(console, text::kPlovinaBanner);
