@@ -12,11 +12,6 @@
 namespace tarvek::plovina {
 namespace {
 
-// The fields of text::kMotionRow.
-constexpr NumberFormat kAngleField{'d', 3, 0, false, false};
-constexpr NumberFormat kValueField{'E', 15, 7, true, true};
-constexpr std::ptrdiff_t kValueWidth = 15;
-
 // One line without its newline; false at the end of the text. `ended` tells whether the line
 // had its newline.
 bool next_line(InputStream& stream, std::string& line, bool& ended) {
@@ -60,7 +55,7 @@ bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite) {
   std::int64_t phi = 0;
   const auto [after_angle, angle_error] = std::from_chars(digits, end, phi);
   if (angle_error != std::errc()) return false;
-  if (!same_text(p, after_angle, rendered, format_integer(rendered, phi, kAngleField))) {
+  if (!same_text(p, after_angle, rendered, format_integer(rendered, phi, kTableAngle))) {
     return false;
   }
   row.phi = phi;
@@ -78,7 +73,8 @@ bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite) {
     const std::string_view word(token, static_cast<std::size_t>(token_end - token));
     if (is_non_finite_word(word)) {
       // Right-aligned in the field like a number; its value only matters as "not finite".
-      if (token - field != std::max<std::ptrdiff_t>(0, kValueWidth - (token_end - token))) {
+      if (token - field !=
+          std::max<std::ptrdiff_t>(0, kTableExponent.width - (token_end - token))) {
         return false;
       }
       *value = std::numeric_limits<double>::quiet_NaN();
@@ -92,7 +88,8 @@ bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite) {
     const auto [number_end, number_error] =
         std::from_chars(number, token_end, *value, std::chars_format::scientific);
     if (number_error != std::errc() || number_end != token_end) return false;
-    if (!same_text(field, token_end, rendered, format_scientific(rendered, *value, kValueField))) {
+    if (!same_text(field, token_end, rendered,
+                   format_scientific(rendered, *value, kTableExponent))) {
       return false;
     }
   }
