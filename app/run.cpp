@@ -15,8 +15,8 @@ namespace {
 void report_curvature(OutputStream& console, const CamParameters& p, const LiftCoefficients& c,
                       Language language) {
   const CurvatureRadii r = curvature_radii(p, c);
-  print(console, text::kRadiusMiddle.in(language), {r.middle});
-  print(console, text::kRadiusTop.in(language), {r.top});
+  print(console, text::kRadiusMiddle.in(language), r.middle);
+  print(console, text::kRadiusTop.in(language), r.top);
 }
 
 }  // namespace

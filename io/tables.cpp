@@ -81,10 +81,10 @@ constexpr bool is_step_line(const SplitText<N>& l) {
 }
 
 constexpr SplitText<5> kStepLayout[2][4] = {
-    {split<5>(text::kStep[0].english), split<5>(text::kStep[1].english),
-     split<5>(text::kStep[2].english), split<5>(text::kStep[3].english)},
-    {split<5>(text::kStep[0].german), split<5>(text::kStep[1].german),
-     split<5>(text::kStep[2].german), split<5>(text::kStep[3].german)}};
+    {split<5>(text::kStep[0].english.text()), split<5>(text::kStep[1].english.text()),
+     split<5>(text::kStep[2].english.text()), split<5>(text::kStep[3].english.text())},
+    {split<5>(text::kStep[0].german.text()), split<5>(text::kStep[1].german.text()),
+     split<5>(text::kStep[2].german.text()), split<5>(text::kStep[3].german.text())}};
 constexpr SplitText<4> kMotionLayout = split<4>(text::kMotionRow);
 constexpr SplitText<3> kMillingLayout = split<3>(text::kMillingRow);
 

@@ -37,7 +37,7 @@ void begin_svg(OutputStream& out, double width, double height) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
         "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n"
         "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-        {width, height, width, height});
+        width, height, width, height);
 }
 
 double scale(double value, const Axis& axis, double from, double to) {
@@ -57,8 +57,8 @@ std::vector<double> ticks_of(const Axis& axis) {
 namespace {
 
 void write_points(OutputStream& out, const std::vector<PagePoint>& line) {
-  const CompiledFormat point("%.2f,%.2f ");
-  for (const PagePoint& p : line) point.print(out, {p.x, p.y});
+  const CompiledFormat<double, double> point("%.2f,%.2f ");
+  for (const PagePoint& p : line) point.print(out, p.x, p.y);
 }
 
 void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const LiftEvent& event,
@@ -75,20 +75,20 @@ void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const Li
   print(out,
         "<g class=\"panel\">\n<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" "
         "fill=\"none\" stroke=\"#444\"/>\n",
-        {kLeft, top, kPlotWidth, kPanel});
-  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" font-weight=\"bold\">%s</text>\n",
-        {kLeft, top - 6, title});
+        kLeft, top, kPlotWidth, kPanel);
+  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" font-weight=\"bold\">%s</text>\n", kLeft,
+        top - 6, title);
   for (const double tick : ticks_of(y)) {
     const double ty = scale(tick, y, bottom, top);
-    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ccc\"/>\n",
-          {kLeft, ty, kLeft + kPlotWidth, ty});
+    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ccc\"/>\n", kLeft,
+          ty, kLeft + kPlotWidth, ty);
     print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"end\">%s</text>\n",
-          {kLeft - 6, ty + 4, tick_label(tick, y.step).c_str()});
+          kLeft - 6, ty + 4, tick_label(tick, y.step).c_str());
   }
   if (y.lo < 0 && y.hi > 0) {
     const double zero = scale(0, y, bottom, top);
-    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#888\"/>\n",
-          {kLeft, zero, kLeft + kPlotWidth, zero});
+    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#888\"/>\n", kLeft,
+          zero, kLeft + kPlotWidth, zero);
   }
   // Second pass: the curve on the page, reduced to what the picture can show.
   ColumnReducer rise, fall;
@@ -97,7 +97,7 @@ void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const Li
         .add({scale(phi, x, kLeft, kLeft + kPlotWidth), scale(value, y, bottom, top)});
   });
   print(out, "<polyline class=\"rise\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" points=\"",
-        {colour});
+        colour);
   write_points(out, rise.finish());
   print(out, "\"/>\n");
   const std::vector<PagePoint> fall_line = fall.finish();
@@ -105,7 +105,7 @@ void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const Li
     print(out,
           "<polyline class=\"fall\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" "
           "stroke-dasharray=\"6,4\" points=\"",
-          {colour});
+          colour);
     write_points(out, fall_line);
     print(out, "\"/>\n");
   }
@@ -229,15 +229,15 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
   const auto page_x = [&x](double phi) { return scale(phi, x, kLeft, kLeft + kPlotWidth); };
 
   begin_svg(out, kWidth, height);
-  print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
-        {kLeft, text::kLiftTitle.in(language)});
+  print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n", kLeft,
+        text::kLiftTitle.in(language));
 
   // The divisions: shaded bands through all panels, named above the first.
   const auto band = [&](double left, double right, const char* fill, const char* name) {
-    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n",
-          {left, kTop, std::max(right - left, 0.5), plot_bottom - kTop, fill});
+    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n", left,
+          kTop, std::max(right - left, 0.5), plot_bottom - kTop, fill);
     print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s</text>\n",
-          {(left + right) / 2, kTop - 26, name});
+          (left + right) / 2, kTop - 26, name);
   };
   for (const DivisionRows& d : divisions) {
     if (d.count == 0) continue;
@@ -251,11 +251,11 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
   if (event.mirrored && event.top > 0) {
     band(page_x(top), page_x(2 * top), "#eeeeee", text::kMirroredFall.in(language));
   }
-  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-        {page_x(event.from), kTop - 40, text::kContourPart[0].in(language)});
+  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n", page_x(event.from),
+        kTop - 40, text::kContourPart[0].in(language));
 
-  const Text* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
-                           &text::kJerkPanel};
+  const Text<>* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
+                             &text::kJerkPanel};
   for (int i = 0; i < 4; ++i) {
     write_panel(out, rows, event, static_cast<LiftCurve>(i), x, kTop + i * (kPanel + kGap),
                 titles[i]->in(language), kCurveColour[i]);
@@ -268,22 +268,22 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
     print(out,
           "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#999\" "
           "stroke-dasharray=\"2,4\"/>\n",
-          {tx, kTop, tx, plot_bottom});
+          tx, kTop, tx, plot_bottom);
     print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"middle\">%s</text>\n",
-          {tx, plot_bottom + 16, tick_label(tick, x_ticks.step).c_str()});
+          tx, plot_bottom + 16, tick_label(tick, x_ticks.step).c_str());
   }
   // The top of the cam, where the fall's mirror image begins.
   print(out,
         "<line class=\"top\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#b3261e\"/>\n"
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" fill=\"#b3261e\" "
         "text-anchor=\"%s\">%s (phi=%d)</text>\n",
-        {page_x(top), kTop, page_x(top), plot_bottom, page_x(top), plot_bottom + 28,
-         page_x(top) > kLeft + kPlotWidth - 60 ? "end" : "middle", text::kTop.in(language),
-         event.top});
+        page_x(top), kTop, page_x(top), plot_bottom, page_x(top), plot_bottom + 28,
+        page_x(top) > kLeft + kPlotWidth - 60 ? "end" : "middle", text::kTop.in(language),
+        event.top);
   print(out,
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" text-anchor=\"middle\">%s</text>\n"
         "</svg>\n",
-        {kLeft + kPlotWidth / 2, plot_bottom + 46, text::kAngleAxis.in(language)});
+        kLeft + kPlotWidth / 2, plot_bottom + 46, text::kAngleAxis.in(language));
 }
 
 double scale_bar_length(double largest) {
@@ -312,36 +312,36 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
         "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n"
         "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n"
         "<text x=\"20\" y=\"30\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
-        {kSize, kSize + 40, kSize, kSize + 40, text::kCamTitle.in(language)});
+        kSize, kSize + 40, kSize, kSize + 40, text::kCamTitle.in(language));
   // Axes through the centre of rotation.
   print(out,
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#bbb\"/>\n"
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#bbb\"/>\n",
-        {kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30, kCentre, kCentre,
-         kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30});
+        kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30, kCentre, kCentre,
+        kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30);
   // The contour, filled, with the base circle dashed over it.
   print(out, "<polygon fill=\"#dfe7f2\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" points=\"");
-  const CompiledFormat point("%.2f,%.2f ");
+  const CompiledFormat<double, double> point("%.2f,%.2f ");
   for (const ContourPoint& p : contour.points) {
     const PagePoint at = page(p);
-    point.print(out, {at.x, at.y});
+    point.print(out, at.x, at.y);
   }
   print(out,
         "\"/>\n<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"none\" stroke=\"#555\" "
         "stroke-dasharray=\"6,4\"/>\n",
-        {kCentre, kCentre, std::fabs(RG) * unit});
+        kCentre, kCentre, std::fabs(RG) * unit);
   print(out,
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s = %.3f</text>\n",
-        {kCentre, kCentre + std::fabs(RG) * unit * 0.5, text::kBaseCircle.in(language), RG});
-  print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"3\" fill=\"#333\"/>\n", {kCentre, kCentre});
+        kCentre, kCentre + std::fabs(RG) * unit * 0.5, text::kBaseCircle.in(language), RG);
+  print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"3\" fill=\"#333\"/>\n", kCentre, kCentre);
 
   // phi = 0: the follower's axis, along which the contour's point at phi = 0 lies.
   print(out,
         "<line class=\"phi0\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#333\" "
         "stroke-width=\"1.2\"/>\n"
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"end\">%s</text>\n",
-        {kCentre, kCentre, kCentre + kRadius + 30, kCentre, kCentre + kRadius + 30, kCentre - 6,
-         text::kPhiZero.in(language)});
+        kCentre, kCentre, kCentre + kRadius + 30, kCentre, kCentre + kRadius + 30, kCentre - 6,
+        text::kPhiZero.in(language));
   // The direction of rotation: the follower meets the contour at increasing phi when the cam
   // turns clockwise on the page (the contour's angle runs counter-clockwise).
   const double arc = 48;
@@ -350,9 +350,9 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
         "<path d=\"M %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f\"/>\n"
         "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f\"/>\n</g>\n"
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-        {kCentre - arc, kCentre, arc, arc, kCentre, kCentre - arc, kCentre - 7, kCentre - arc - 6,
-         kCentre, kCentre - arc, kCentre - 7, kCentre - arc + 6, kCentre + 6, kCentre - arc - 4,
-         text::kRotation.in(language)});
+        kCentre - arc, kCentre, arc, arc, kCentre, kCentre - arc, kCentre - 7, kCentre - arc - 6,
+        kCentre, kCentre - arc, kCentre - 7, kCentre - arc + 6, kCentre + 6, kCentre - arc - 4,
+        text::kRotation.in(language));
 
   // Where the follower cannot touch the contour.
   for (const UndercutRange& range : undercut) {
@@ -371,7 +371,7 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
     print(out,
           "<line x1=\"20\" y1=\"%.2f\" x2=\"50\" y2=\"%.2f\" stroke=\"#d00000\" "
           "stroke-width=\"4\"/>\n<text x=\"58\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-          {kSize + 4, kSize + 4, kSize + 8, text::kUndercutLegend.in(language)});
+          kSize + 4, kSize + 4, kSize + 8, text::kUndercutLegend.in(language));
   }
 
   // The top, and the rise and the fall named at their middles.
@@ -381,12 +381,12 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
       print(out,
             "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"#b3261e\"/>\n"
             "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" fill=\"#b3261e\">%s (phi=%d)</text>\n",
-            {at.x, at.y, at.x + 8, at.y - 8, text::kTop.in(language), p.phi});
+            at.x, at.y, at.x + 8, at.y - 8, text::kTop.in(language), p.phi);
     } else if (p.phi == contour.top_phi / 2 || p.phi == contour.top_phi + contour.top_phi / 2) {
       const char* name =
           p.phi < contour.top_phi ? text::kRise.in(language) : text::kFall.in(language);
       print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#1f4e9c\">%s</text>\n",
-            {at.x + (p.x >= 0 ? 8 : -48), at.y, name});
+            at.x + (p.x >= 0 ? 8 : -48), at.y, name);
     }
   }
 
@@ -400,8 +400,8 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
           "fill=\"#333\"/>\n"
           "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s (%s)</text>\n"
           "</g>\n",
-          {left, y, bar * unit, left + bar * unit / 2, y - 6, label.c_str(),
-           text::kLengthUnit.in(language)});
+          left, y, bar * unit, left + bar * unit / 2, y - 6, label.c_str(),
+          text::kLengthUnit.in(language));
   }
   print(out, "</svg>\n");
 }

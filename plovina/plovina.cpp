@@ -28,7 +28,7 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   const Language language = f0.language;
   const CamParameters& p = f0.read.parameters;
   if (const std::optional<ParameterProblem> problem = first_non_finite(p)) {
-    print(console, text::kParameterNotFinite.in(language), {problem->name, problem->value});
+    print(console, text::kParameterNotFinite.in(language), problem->name, problem->value);
     return finish(console, kStatusStop);
   }
 
@@ -42,14 +42,15 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   // More rows than the spans give are only counted: the table does not match anyway.
   const MotionTable table = read_motion_table(motion_file, static_cast<std::size_t>(expected));
   if (table.problem != MotionTable::Problem::None) {
-    const Text& message = table.problem == MotionTable::Problem::NotFinite   ? text::kNotFinite
-                          : table.problem == MotionTable::Problem::NoNewline ? text::kNoNewline
-                                                                             : text::kNotATableRow;
-    print(console, message.in(language), {table.line});
+    const Text<std::int64_t>& message =
+        table.problem == MotionTable::Problem::NotFinite   ? text::kNotFinite
+        : table.problem == MotionTable::Problem::NoNewline ? text::kNoNewline
+                                                           : text::kNotATableRow;
+    print(console, message.in(language), table.line);
     return finish(console, kStatusStop);
   }
   if (table.row_count != expected) {
-    print(console, text::kTableDoesNotMatch.in(language), {table.row_count, expected});
+    print(console, text::kTableDoesNotMatch.in(language), table.row_count, expected);
     return finish(console, kStatusStop);
   }
   if (table.rows.empty()) {
@@ -61,8 +62,8 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const std::int64_t expected_phi = first_phi + static_cast<std::int64_t>(r);
     if (table.rows[r].phi != expected_phi) {
-      print(console, text::kAngleOutOfStep.in(language),
-            {static_cast<std::int64_t>(r) + 2, table.rows[r].phi, expected_phi});
+      print(console, text::kAngleOutOfStep.in(language), static_cast<std::int64_t>(r) + 2,
+            table.rows[r].phi, expected_phi);
       return finish(console, kStatusStop);
     }
   }
@@ -70,21 +71,21 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   // The report: the sharpest and the flattest point, where the follower cannot follow, the face
   // it needs, and a top that the table does not reach.
   const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
-  print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
-  print(console, text::kLargestRadius.in(language), {summary.largest_rho, summary.largest_at});
+  print(console, text::kSmallestRadius.in(language), summary.smallest_rho, summary.smallest_at);
+  print(console, text::kLargestRadius.in(language), summary.largest_rho, summary.largest_at);
   const std::vector<UndercutRange> undercut = find_undercut(table.rows, p.RG);
   if (!undercut.empty()) {
     print(console, text::kUndercut.in(language));
     for (const UndercutRange& range : undercut) {
-      print(console, text::kUndercutRange.in(language),
-            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)].in(language)});
+      print(console, text::kUndercutRange.in(language), range.from, range.to,
+            text::kContourPart[static_cast<int>(range.part)].in(language));
     }
   }
-  print(console, text::kFaceWidth.in(language), {summary.face_width});
+  print(console, text::kFaceWidth.in(language), summary.face_width);
   report_junctions(console, p, table.rows, language);
   if (const double shortfall = top_shortfall(p); shortfall > 0) {
-    print(console, text::kTopNotTabulated.in(language),
-          {p.PHI3, shortfall, table.rows.back().phi, table.rows.back().v});
+    print(console, text::kTopNotTabulated.in(language), p.PHI3, shortfall, table.rows.back().phi,
+          table.rows.back().v);
   }
 
   // The files.
@@ -94,10 +95,10 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   const Contour contour = build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
     // An earlier contour belongs to another cam: it must not be left to be milled.
-    print(console, text::kNoRoomForFall.in(language), {contour.top_phi});
+    print(console, text::kNoRoomForFall.in(language), contour.top_phi);
     for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) {
       files.remove(name);
-      print(console, text::kNotWritten.in(language), {name});
+      print(console, text::kNotWritten.in(language), name);
     }
     return finish(console, kStatusStop);
   }

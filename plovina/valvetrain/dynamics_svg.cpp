@@ -27,11 +27,11 @@ const char* colour_of(std::size_t speed) {
 }
 
 // A legend or mark text with one number filled in.
-std::string filled(const char* format, double value) {
+std::string filled(FormatString<FormatArg::Kind::Real> format, double value) {
   std::string text;
   OutputStream out;
   out.attach_memory(&text);
-  print(out, format, {value});
+  print(out, format, value);
   out.flush();
   return text;
 }
@@ -65,15 +65,15 @@ void write_frame(OutputStream& out, const Panel& panel, const char* title) {
   print(out,
         "<g class=\"panel\">\n<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" "
         "fill=\"none\" stroke=\"#444\"/>\n",
-        {kLeft, panel.top, kPlotWidth, kPanel});
-  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" font-weight=\"bold\">%s</text>\n",
-        {kLeft, panel.top - 8, title});
+        kLeft, panel.top, kPlotWidth, kPanel);
+  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" font-weight=\"bold\">%s</text>\n", kLeft,
+        panel.top - 8, title);
   for (const double tick : ticks_of(panel.y)) {
     const double ty = scale(tick, panel.y, panel.bottom(), panel.top);
-    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ddd\"/>\n",
-          {kLeft, ty, kLeft + kPlotWidth, ty});
+    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ddd\"/>\n", kLeft,
+          ty, kLeft + kPlotWidth, ty);
     print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"end\">%s</text>\n",
-          {kLeft - 6, ty + 4, tick_label(tick, panel.y.step).c_str()});
+          kLeft - 6, ty + 4, tick_label(tick, panel.y.step).c_str());
   }
   const Axis ticks = nice_axis(panel.x.lo, panel.x.hi, 10);
   for (const double tick : ticks_of(ticks)) {
@@ -83,18 +83,18 @@ void write_frame(OutputStream& out, const Panel& panel, const char* title) {
           "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#999\" "
           "stroke-dasharray=\"2,4\"/>\n"
           "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"middle\">%s</text>\n",
-          {tx, panel.top, tx, panel.bottom(), tx, panel.bottom() + 16,
-           tick_label(tick, ticks.step).c_str()});
+          tx, panel.top, tx, panel.bottom(), tx, panel.bottom() + 16,
+          tick_label(tick, ticks.step).c_str());
   }
   // The zero line.
   const double zero = scale(0, panel.y, panel.bottom(), panel.top);
-  print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#000\"/>\n",
-        {kLeft, zero, kLeft + kPlotWidth, zero});
+  print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#000\"/>\n", kLeft,
+        zero, kLeft + kPlotWidth, zero);
 }
 
 void write_curves(OutputStream& out, const Panel& panel, const std::vector<ValveRow>& event,
                   const std::vector<Curve>& curves) {
-  const CompiledFormat point("%.2f,%.2f ");
+  const CompiledFormat<double, double> point("%.2f,%.2f ");
   for (std::size_t k = 0; k < curves.size(); ++k) {
     const Curve& c = curves[k];
     // One polyline per unbroken run of finite values.
@@ -107,11 +107,11 @@ void write_curves(OutputStream& out, const Panel& panel, const std::vector<Valve
       }
       if (!open) {
         print(out, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\"%s points=\"",
-              {c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : ""});
+              c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : "");
         open = true;
       }
-      point.print(out, {scale(double(event[i].phi), panel.x, kLeft, kLeft + kPlotWidth),
-                        scale(c.value[i], panel.y, panel.bottom(), panel.top)});
+      point.print(out, scale(double(event[i].phi), panel.x, kLeft, kLeft + kPlotWidth),
+                  scale(c.value[i], panel.y, panel.bottom(), panel.top));
     }
     if (open) print(out, "\"/>\n");
     // The legend, top right, one line per curve.
@@ -121,8 +121,8 @@ void write_curves(OutputStream& out, const Panel& panel, const std::vector<Valve
           "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
           "stroke-width=\"2\"%s/>\n"
           "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-          {lx, ly - 4, lx + 24, ly - 4, c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : "",
-           lx + 30, ly, c.legend.c_str()});
+          lx, ly - 4, lx + 24, ly - 4, c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : "",
+          lx + 30, ly, c.legend.c_str());
   }
   print(out, "</g>\n");
 }
@@ -141,8 +141,8 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   const double height = plot_bottom + kBottom;
 
   begin_svg(out, kWidth, height);
-  print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
-        {kLeft, text::kDynamicsTitle.in(language)});
+  print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n", kLeft,
+        text::kDynamicsTitle.in(language));
 
   // Contact force at each speed, and the spring force alone as it acts at the cam.
   std::vector<Curve> forces;
@@ -150,7 +150,7 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
     forces.push_back(
         {speeds[k].force, colour_of(k), filled(text::kSpeedLegend.in(language), speeds[k].rpm)});
   }
-  Curve spring{{}, kSpringColour, text::kSpringForceLegend.in(language), true};
+  Curve spring{{}, kSpringColour, text::kSpringForceLegend.in(language).text(), true};
   for (const ValveRow& row : event) {
     spring.value.push_back(row.open ? in.rocker_ratio * spring_force(row, in) : 0);
   }
@@ -161,13 +161,12 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
     // At the separation speed the contact force touches zero here first.
     const double px = scale(double(event[separation.at].phi), x, kLeft, kLeft + kPlotWidth);
     const double py = scale(0, force_panel.y, force_panel.bottom(), force_panel.top);
-    print(
-        out,
-        "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"none\" stroke=\"#b3261e\" "
-        "stroke-width=\"2\"/>\n"
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#b3261e\" "
-        "text-anchor=\"middle\">%s</text>\n",
-        {px, py, px, py - 12, filled(text::kSeparationMark.in(language), separation.rpm).c_str()});
+    print(out,
+          "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"none\" stroke=\"#b3261e\" "
+          "stroke-width=\"2\"/>\n"
+          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#b3261e\" "
+          "text-anchor=\"middle\">%s</text>\n",
+          px, py, px, py - 12, filled(text::kSeparationMark.in(language), separation.rpm).c_str());
   }
   write_curves(out, force_panel, event, forces);
 
@@ -191,7 +190,7 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   print(out,
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" text-anchor=\"middle\">%s</text>\n"
         "</svg>\n",
-        {kLeft + kPlotWidth / 2, plot_bottom + 40, text::kAngleAxis.in(language)});
+        kLeft + kPlotWidth / 2, plot_bottom + 40, text::kAngleAxis.in(language));
 }
 
 }  // namespace tarvek::plovina

@@ -10,7 +10,7 @@
 namespace tarvek::plovina {
 namespace {
 
-const Text& message_of(ValvetrainRead::Problem problem) {
+const Text<std::int64_t, const char*>& message_of(ValvetrainRead::Problem problem) {
   using Problem = ValvetrainRead::Problem;
   switch (problem) {
     case Problem::UnknownName:
@@ -37,7 +37,7 @@ const Text& message_of(ValvetrainRead::Problem problem) {
     case Problem::NotNameValue:
       break;
   }
-  return text::kValvetrainNotNameValue;
+  return text::kValvetrainUnknownName;  // never asked for None and NotNameValue: they name nothing
 }
 
 const char* junction_start(const Junction& j, Language language) {
@@ -53,10 +53,10 @@ void report_window(OutputStream& console, const std::vector<ValveRow>& event, do
                    const char* label, Language language) {
   const LiftWindow w = lift_window(event, threshold);
   if (!w.reached) {
-    print(console, text::kDurationNotReached.in(language), {label});
+    print(console, text::kDurationNotReached.in(language), label);
     return;
   }
-  print(console, text::kDurationAt.in(language), {label, w.duration(), w.opens, w.closes});
+  print(console, text::kDurationAt.in(language), label, w.duration(), w.opens, w.closes);
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
@@ -64,31 +64,29 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                   Language language) {
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
-  print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
-  print(console, text::kContactForce.in(language),
-        {at.force[at.peak_force], phi(at.peak_force), crank(at.peak_force),
-         at.force[at.least_force], phi(at.least_force), crank(at.least_force)});
-  print(console, text::kCamshaftTorque.in(language),
-        {at.torque[at.peak_torque], phi(at.peak_torque), at.torque[at.least_torque],
-         phi(at.least_torque), at.mean_opening_torque});
+  print(console, text::kAtSpeed.in(language), at.rpm, cam_speed(at.rpm));
+  print(console, text::kContactForce.in(language), at.force[at.peak_force], phi(at.peak_force),
+        crank(at.peak_force), at.force[at.least_force], phi(at.least_force), crank(at.least_force));
+  print(console, text::kCamshaftTorque.in(language), at.torque[at.peak_torque], phi(at.peak_torque),
+        at.torque[at.least_torque], phi(at.least_torque), at.mean_opening_torque);
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress] / 1e6;
-    print(console, text::kHertzStress.in(language),
-          {peak, phi(at.peak_stress), crank(at.peak_stress)});
+    print(console, text::kHertzStress.in(language), peak, phi(at.peak_stress),
+          crank(at.peak_stress));
     if (in.has_allowable_stress && at.stress[at.peak_stress] > in.allowable_stress) {
-      print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
+      print(console, text::kStressTooHigh.in(language), peak, in.allowable_stress / 1e6);
     }
   }
   if (at.undercut) {
     for (std::size_t i = 0; i < at.stress.size(); ++i) {
       if (std::isnan(at.stress[i])) {
-        print(console, text::kUndercutNoStress.in(language), {phi(i)});
+        print(console, text::kUndercutNoStress.in(language), phi(i));
         break;
       }
     }
   }
   if (separation.possible && at.rpm >= separation.rpm) {
-    print(console, text::kFloatsAtSpeed.in(language), {at.rpm, separation.rpm});
+    print(console, text::kFloatsAtSpeed.in(language), at.rpm, separation.rpm);
   }
 }
 
@@ -107,12 +105,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
     }
   }
   print(console, text::kJunctionHeader.in(language));
-  print(console, text::kLargestVelocityStep.in(language),
-        {velocity->velocity_step(), junction_start(*velocity, language),
-         junction_end(*velocity, language)});
-  print(console, text::kLargestAccelerationStep.in(language),
-        {acceleration->acceleration_step(), junction_start(*acceleration, language),
-         junction_end(*acceleration, language)});
+  print(console, text::kLargestVelocityStep.in(language), velocity->velocity_step(),
+        junction_start(*velocity, language), junction_end(*velocity, language));
+  print(console, text::kLargestAccelerationStep.in(language), acceleration->acceleration_step(),
+        junction_start(*acceleration, language), junction_end(*acceleration, language));
 
   // A step counts against the table's own velocities; PI's residues stay far below.
   double fastest = 0;
@@ -120,10 +116,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
   for (const Junction& j : junctions) {
     if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
     if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
-      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
+      print(console, text::kPreCamMismatch.in(language), j.v_before, j.v_after);
     } else {
-      print(console, text::kVelocityStep.in(language),
-            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
+      print(console, text::kVelocityStep.in(language), j.velocity_step(),
+            junction_start(j, language), junction_end(j, language));
     }
   }
 }
@@ -132,11 +128,12 @@ void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
   const char* unit = in.inches ? "in" : "mm";
   print(out, "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n");
-  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", {unit, unit, unit, unit});
-  const CompiledFormat row("%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
+  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", unit, unit, unit, unit);
+  const CompiledFormat<double, double, double, double, double, double> row(
+      "%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
   for (const ValveRow& r : event) {
-    row.print(out, {r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
-                    valve_acceleration_per_crank_degree(r, in)});
+    row.print(out, r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
+              valve_acceleration_per_crank_degree(r, in));
   }
 }
 
@@ -144,8 +141,8 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
                            const ValvetrainInput& in) {
   // An OpenFOAM table of (crank angle in degrees, valve lift in metres) pairs.
   print(out, "(\n");
-  const CompiledFormat pair("(%lf %.9f)\n");
-  for (const ValveRow& r : event) pair.print(out, {r.crank_deg, r.lift * in.metres_per_unit});
+  const CompiledFormat<double, double> pair("(%lf %.9f)\n");
+  for (const ValveRow& r : event) pair.print(out, r.crank_deg, r.lift * in.metres_per_unit);
   print(out, ")\n");
 }
 
@@ -158,11 +155,10 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   }
   const ValvetrainRead read = read_valvetrain(stream);
   if (read.problem != ValvetrainRead::Problem::None) {
-    const Text& message = message_of(read.problem);
     if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-      print(console, message.in(language), {read.line});
+      print(console, text::kValvetrainNotNameValue.in(language), read.line);
     } else {
-      print(console, message.in(language), {read.line, read.name.c_str()});
+      print(console, message_of(read.problem).in(language), read.line, read.name.c_str());
     }
     return kStatusStop;
   }
@@ -171,9 +167,9 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
 
   // The valve's motion.
   const std::vector<ValveRow> event = valve_event(rows, in);
-  print(console, text::kValvetrainHeader.in(language), {unit});
-  print(console, text::kValvetrainGeometry.in(language),
-        {in.rocker_ratio, in.lash, unit, in.max_lift_angle});
+  print(console, text::kValvetrainHeader.in(language), unit);
+  print(console, text::kValvetrainGeometry.in(language), in.rocker_ratio, in.lash, unit,
+        in.max_lift_angle);
   std::size_t peak = 0;
   for (std::size_t i = 0; i < event.size(); ++i) {
     if (event[i].lift > event[peak].lift) peak = i;
@@ -183,13 +179,13 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     print(console, text::kValveNeverOpens.in(language));
   } else {
     const LiftWindow at_lash = lift_window(event, 0);
-    print(console, text::kValveOpens.in(language),
-          {at_lash.opens, at_lash.closes, at_lash.duration()});
+    print(console, text::kValveOpens.in(language), at_lash.opens, at_lash.closes,
+          at_lash.duration());
     // The customary lifts for comparing durations, in the unit of the tables.
     report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
     report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
-    print(console, text::kPeakValveLift.in(language),
-          {event[peak].lift, unit, event[peak].crank_deg});
+    print(console, text::kPeakValveLift.in(language), event[peak].lift, unit,
+          event[peak].crank_deg);
   }
 
   // The dynamics.
@@ -198,12 +194,12 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   if (!in.has_dynamics()) {
     print(console, text::kNoDynamics.in(language));
   } else if (opens) {
-    print(console, text::kMassAndSpring.in(language),
-          {in.moving_mass, in.spring_preload, in.spring_rate * in.metres_per_unit, unit});
+    print(console, text::kMassAndSpring.in(language), in.moving_mass, in.spring_preload,
+          in.spring_rate * in.metres_per_unit, unit);
     separation = separation_speed(event, in);
     if (separation.possible) {
       const ValveRow& at = event[separation.at];
-      print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
+      print(console, text::kSeparationSpeed.in(language), separation.rpm, at.phi, at.crank_deg);
     } else {
       print(console, text::kNoSeparation.in(language));
     }
