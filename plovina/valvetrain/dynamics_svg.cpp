@@ -26,16 +26,6 @@ const char* colour_of(std::size_t speed) {
   return kSpeedColour[speed % kColours];
 }
 
-// A legend or mark text with one number filled in.
-std::string filled(FormatString<FormatArg::Kind::Real> format, double value) {
-  std::string text;
-  OutputStream out;
-  out.attach_memory(&text);
-  print(out, format, value);
-  out.flush();
-  return text;
-}
-
 struct Curve {
   std::vector<double> value;  // one per event row; NaN leaves a gap
   const char* colour;
@@ -147,8 +137,8 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   // Contact force at each speed, and the spring force alone as it acts at the cam.
   std::vector<Curve> forces;
   for (std::size_t k = 0; k < speeds.size(); ++k) {
-    forces.push_back(
-        {speeds[k].force, colour_of(k), filled(text::kSpeedLegend.in(language), speeds[k].rpm)});
+    forces.push_back({speeds[k].force, colour_of(k),
+                      format_to_string(text::kSpeedLegend.in(language), speeds[k].rpm)});
   }
   Curve spring{{}, kSpringColour, text::kSpringForceLegend.in(language).text(), true};
   for (const ValveRow& row : event) {
@@ -166,20 +156,22 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
           "stroke-width=\"2\"/>\n"
           "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#b3261e\" "
           "text-anchor=\"middle\">%s</text>\n",
-          px, py, px, py - 12, filled(text::kSeparationMark.in(language), separation.rpm).c_str());
+          px, py, px, py - 12,
+          format_to_string(text::kSeparationMark.in(language), separation.rpm).c_str());
   }
   write_curves(out, force_panel, event, forces);
 
   if (stress) {
     std::vector<Curve> stresses;
     for (std::size_t k = 0; k < speeds.size(); ++k) {
-      Curve c{{}, colour_of(k), filled(text::kSpeedLegend.in(language), speeds[k].rpm)};
+      Curve c{{}, colour_of(k), format_to_string(text::kSpeedLegend.in(language), speeds[k].rpm)};
       for (double sigma : speeds[k].stress) c.value.push_back(sigma / 1e6);  // MPa
       stresses.push_back(c);
     }
     if (in.has_allowable_stress) {
       Curve limit{std::vector<double>(event.size(), in.allowable_stress / 1e6), "#b3261e",
-                  filled(text::kAllowableLegend.in(language), in.allowable_stress / 1e6), true};
+                  format_to_string(text::kAllowableLegend.in(language), in.allowable_stress / 1e6),
+                  true};
       stresses.push_back(limit);
     }
     const Panel stress_panel{kTop + kPanel + kGap, x, value_axis(stresses)};
