@@ -226,10 +226,10 @@ class CompiledFormat {
  public:
   explicit CompiledFormat(FormatString<kind_of<Args>...> format) : compiled_(format.text()) {}
 
+  // Arguments of the kinds of Args, in their order.
   template <FormatArgument... Given>
-  requires(sizeof...(Given) == sizeof...(Args) &&
-           ((kind_of<Given> == kind_of<Args>)&&...)) void print(OutputStream& out,
-                                                                const Given&... args) const {
+  void print(OutputStream& out, const Given&... args) const
+      requires(std::same_as<FormatString<kind_of<Given>...>, FormatString<kind_of<Args>...>>) {
     compiled_.print(out, {format_arg(args)...});
   }
 
