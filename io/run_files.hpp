@@ -13,6 +13,12 @@ namespace tarvek {
 inline constexpr int kStatusSuccess = 0;
 inline constexpr int kStatusStop = 2;
 
+// Ends a run with `status`: the console is flushed, and its own failure turns any status into a
+// stop, since a run whose messages did not arrive cannot claim success.
+inline int finish(OutputStream& console, int status) {
+  return console.flush() ? status : kStatusStop;
+}
+
 // A file being written: its content goes to a temporary beside its final place and replaces the
 // earlier file only once complete. Where no temporary can be used (a device or FIFO under the
 // name, a directory that takes no new file) it is written in place.

@@ -36,7 +36,7 @@ void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const Li
     (on_fall ? fall : rise).add({plot_x(phi, x), scale(value, y, bottom, top)});
   });
   print(out, "<polyline class=\"rise\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" points=\"",
-        {colour});
+        colour);
   write_points(out, rise.finish());
   print(out, "\"/>\n");
   const std::vector<PagePoint> fall_line = fall.finish();
@@ -44,7 +44,7 @@ void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const Li
     print(out,
           "<polyline class=\"fall\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" "
           "stroke-dasharray=\"6,4\" points=\"",
-          {colour});
+          colour);
     write_points(out, fall_line);
     print(out, "\"/>\n");
   }
@@ -120,10 +120,10 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
 
   // The divisions: shaded bands through all panels, named above the first.
   const auto band = [&](double left, double right, const char* fill, const char* name) {
-    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n",
-          {left, plot_top, std::max(right - left, 0.5), plot_bottom - plot_top, fill});
+    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n", left,
+          plot_top, std::max(right - left, 0.5), plot_bottom - plot_top, fill);
     print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s</text>\n",
-          {(left + right) / 2, plot_top - 26, name});
+          (left + right) / 2, plot_top - 26, name);
   };
   for (const DivisionRows& d : divisions) {
     if (d.count == 0) continue;
@@ -137,11 +137,11 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
   if (event.mirrored && event.top > 0) {
     band(page_x(top), page_x(2 * top), "#eeeeee", text::kMirroredFall.in(language));
   }
-  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-        {page_x(event.from), plot_top - 40, text::kBaseCircleName.in(language)});
+  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n", page_x(event.from),
+        plot_top - 40, text::kBaseCircleName.in(language));
 
-  const Text* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
-                           &text::kJerkPanel};
+  const Text<>* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
+                             &text::kJerkPanel};
   for (int i = 0; i < 4; ++i) {
     write_panel(out, rows, event, static_cast<LiftCurve>(i), x, kLiftPage.panel_top(i),
                 titles[i]->in(language), kCurveColour[i]);
@@ -154,9 +154,9 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
         "<line class=\"top\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#b3261e\"/>\n"
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" fill=\"#b3261e\" "
         "text-anchor=\"%s\">%s (phi=%d)</text>\n",
-        {page_x(top), plot_top, page_x(top), plot_bottom, page_x(top), plot_bottom + 28,
-         page_x(top) > kPlotLeft + kPlotWidth - 60 ? "end" : "middle", text::kTop.in(language),
-         event.top});
+        page_x(top), plot_top, page_x(top), plot_bottom, page_x(top), plot_bottom + 28,
+        page_x(top) > kPlotLeft + kPlotWidth - 60 ? "end" : "middle", text::kTop.in(language),
+        event.top);
   end_plot_page(out, plot_bottom + 46, text::kAngleAxis.in(language));
 }
 

@@ -25,10 +25,10 @@ int write_replacing(RunFiles& files, const char* name,
 bool Outputs::write(const char* name, const std::function<void(OutputStream&)>& write) {
   const int error = write_replacing(files_, name, write);
   if (error == 0) {
-    print(console_, text::kWritten.in(language_), {name});
+    print(console_, text::kWritten.in(language_), name);
     return true;
   }
-  print(console_, text::kCannotWrite.in(language_), {name, reason_of(error)});
+  print(console_, text::kCannotWrite.in(language_), name, reason_of(error));
   status_ = kStatusStop;
   return false;
 }

@@ -21,10 +21,6 @@
 namespace tarvek::plovina {
 namespace {
 
-int finish(OutputStream& console, int status) {
-  return console.flush() ? status : kStatusStop;
-}
-
 // A velocity step counts when it exceeds this share of the table's largest velocity: the
 // residues of PI = 3.1416 stay near 1e-6 of it.
 constexpr double kVelocityStepShare = 1e-4;
@@ -53,12 +49,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
     }
   }
   print(console, text::kJunctionHeader.in(language));
-  print(console, text::kLargestVelocityStep.in(language),
-        {velocity->velocity_step(), junction_start(*velocity, language),
-         junction_end(*velocity, language)});
-  print(console, text::kLargestAccelerationStep.in(language),
-        {acceleration->acceleration_step(), junction_start(*acceleration, language),
-         junction_end(*acceleration, language)});
+  print(console, text::kLargestVelocityStep.in(language), velocity->velocity_step(),
+        junction_start(*velocity, language), junction_end(*velocity, language));
+  print(console, text::kLargestAccelerationStep.in(language), acceleration->acceleration_step(),
+        junction_start(*acceleration, language), junction_end(*acceleration, language));
 
   // A step counts against the table's own velocities; PI's residues stay far below.
   double fastest = 0;
@@ -66,10 +60,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
   for (const Junction& j : junctions) {
     if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
     if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
-      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
+      print(console, text::kPreCamMismatch.in(language), j.v_before, j.v_after);
     } else {
-      print(console, text::kVelocityStep.in(language),
-            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
+      print(console, text::kVelocityStep.in(language), j.velocity_step(),
+            junction_start(j, language), junction_end(j, language));
     }
   }
 }
@@ -87,7 +81,7 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   const Language language = f0.language;
   const CamParameters& p = f0.read.parameters;
   if (const std::optional<ParameterProblem> problem = first_non_finite(p)) {
-    print(console, text::kParameterNotFinite.in(language), {problem->name, problem->value});
+    print(console, text::kParameterNotFinite.in(language), problem->name, problem->value);
     return finish(console, kStatusStop);
   }
 
@@ -101,14 +95,15 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   // More rows than the spans give are only counted: the table does not match anyway.
   const MotionTable table = read_motion_table(motion_file, static_cast<std::size_t>(expected));
   if (table.problem != MotionTable::Problem::None) {
-    const Text& message = table.problem == MotionTable::Problem::NotFinite   ? text::kNotFinite
-                          : table.problem == MotionTable::Problem::NoNewline ? text::kNoNewline
-                                                                             : text::kNotATableRow;
-    print(console, message.in(language), {table.line});
+    const Text<std::int64_t>& message =
+        table.problem == MotionTable::Problem::NotFinite   ? text::kNotFinite
+        : table.problem == MotionTable::Problem::NoNewline ? text::kNoNewline
+                                                           : text::kNotATableRow;
+    print(console, message.in(language), table.line);
     return finish(console, kStatusStop);
   }
   if (table.row_count != expected) {
-    print(console, text::kTableDoesNotMatch.in(language), {table.row_count, expected});
+    print(console, text::kTableDoesNotMatch.in(language), table.row_count, expected);
     return finish(console, kStatusStop);
   }
   if (table.rows.empty()) {
@@ -120,8 +115,8 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const std::int64_t expected_phi = first_phi + static_cast<std::int64_t>(r);
     if (table.rows[r].phi != expected_phi) {
-      print(console, text::kAngleOutOfStep.in(language),
-            {static_cast<std::int64_t>(r) + 2, table.rows[r].phi, expected_phi});
+      print(console, text::kAngleOutOfStep.in(language), static_cast<std::int64_t>(r) + 2,
+            table.rows[r].phi, expected_phi);
       return finish(console, kStatusStop);
     }
   }
@@ -129,21 +124,21 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   // The report: the sharpest and the flattest point, where the follower cannot follow, the face
   // it needs, and a top that the table does not reach.
   const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
-  print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
-  print(console, text::kLargestRadius.in(language), {summary.largest_rho, summary.largest_at});
+  print(console, text::kSmallestRadius.in(language), summary.smallest_rho, summary.smallest_at);
+  print(console, text::kLargestRadius.in(language), summary.largest_rho, summary.largest_at);
   const std::vector<UndercutRange> undercut = find_undercut(table.rows, p.RG);
   if (!undercut.empty()) {
     print(console, text::kUndercut.in(language));
     for (const UndercutRange& range : undercut) {
-      print(console, text::kUndercutRange.in(language),
-            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)]->in(language)});
+      print(console, text::kUndercutRange.in(language), range.from, range.to,
+            text::kContourPart[static_cast<int>(range.part)]->in(language));
     }
   }
-  print(console, text::kFaceWidth.in(language), {summary.face_width});
+  print(console, text::kFaceWidth.in(language), summary.face_width);
   report_junctions(console, p, table.rows, language);
   if (const double shortfall = top_shortfall(p); shortfall > 0) {
-    print(console, text::kTopNotTabulated.in(language),
-          {p.PHI3, shortfall, table.rows.back().phi, table.rows.back().v});
+    print(console, text::kTopNotTabulated.in(language), p.PHI3, shortfall, table.rows.back().phi,
+          table.rows.back().v);
   }
 
   // The files.
@@ -153,10 +148,10 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   const Contour contour = build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
     // An earlier contour belongs to another cam: it must not be left to be milled.
-    print(console, text::kNoRoomForFall.in(language), {contour.top_phi});
+    print(console, text::kNoRoomForFall.in(language), contour.top_phi);
     for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) {
       files.remove(name);
-      print(console, text::kNotWritten.in(language), {name});
+      print(console, text::kNotWritten.in(language), name);
     }
     return finish(console, kStatusStop);
   }

@@ -49,7 +49,7 @@ void begin_svg(OutputStream& out, double width, double height) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
         "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n"
         "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-        {width, height, width, height});
+        width, height, width, height);
 }
 
 double scale(double value, const Axis& axis, double from, double to) {
@@ -57,8 +57,8 @@ double scale(double value, const Axis& axis, double from, double to) {
 }
 
 void write_points(OutputStream& out, const std::vector<PagePoint>& line) {
-  const CompiledFormat point("%.2f,%.2f ");
-  for (const PagePoint& p : line) point.print(out, {p.x, p.y});
+  const CompiledFormat<double, double> point("%.2f,%.2f ");
+  for (const PagePoint& p : line) point.print(out, p.x, p.y);
 }
 
 void ColumnReducer::add(PagePoint point) {
@@ -97,7 +97,7 @@ std::vector<PagePoint> ColumnReducer::finish() {
 void begin_plot_page(OutputStream& out, const PlotPage& page, const char* title) {
   begin_svg(out, kPageWidth, page.height());
   print(out, "<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
-        {kPlotLeft, title});
+        kPlotLeft, title);
 }
 
 void write_frame(OutputStream& out, const PlotPage& page, double top, const Axis& y,
@@ -106,23 +106,23 @@ void write_frame(OutputStream& out, const PlotPage& page, double top, const Axis
   print(out,
         "<g class=\"panel\">\n<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" "
         "fill=\"none\" stroke=\"#444\"/>\n",
-        {kPlotLeft, top, kPlotWidth, page.panel});
+        kPlotLeft, top, kPlotWidth, page.panel);
   print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" font-weight=\"bold\">%s</text>\n",
-        {kPlotLeft, top - page.title_rise, title});
+        kPlotLeft, top - page.title_rise, title);
   for (const double tick : ticks_of(y)) {
     const double ty = scale(tick, y, bottom, top);
-    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n",
-          {kPlotLeft, ty, kPlotLeft + kPlotWidth, ty, page.grid});
+    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n", kPlotLeft,
+          ty, kPlotLeft + kPlotWidth, ty, page.grid);
     print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"end\">%s</text>\n",
-          {kPlotLeft - 6, ty + 4, tick_label(tick, y.step).c_str()});
+          kPlotLeft - 6, ty + 4, tick_label(tick, y.step).c_str());
   }
 }
 
 void write_zero_line(OutputStream& out, const Axis& y, double top, double bottom,
                      const char* colour) {
   const double zero = scale(0, y, bottom, top);
-  print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n",
-        {kPlotLeft, zero, kPlotLeft + kPlotWidth, zero, colour});
+  print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n", kPlotLeft,
+        zero, kPlotLeft + kPlotWidth, zero, colour);
 }
 
 void write_angle_ticks(OutputStream& out, const Axis& x, const Axis& ticks, double top,
@@ -134,7 +134,7 @@ void write_angle_ticks(OutputStream& out, const Axis& x, const Axis& ticks, doub
           "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#999\" "
           "stroke-dasharray=\"2,4\"/>\n"
           "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"middle\">%s</text>\n",
-          {tx, top, tx, bottom, tx, bottom + 16, tick_label(tick, ticks.step).c_str()});
+          tx, top, tx, bottom, tx, bottom + 16, tick_label(tick, ticks.step).c_str());
   }
 }
 
@@ -142,7 +142,7 @@ void end_plot_page(OutputStream& out, double baseline, const char* title) {
   print(out,
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" text-anchor=\"middle\">%s</text>\n"
         "</svg>\n",
-        {kPlotLeft + kPlotWidth / 2, baseline, title});
+        kPlotLeft + kPlotWidth / 2, baseline, title);
 }
 
 }  // namespace tarvek::plovina

@@ -25,16 +25,6 @@ const char* colour_of(std::size_t speed) {
   return kSpeedColour[speed % kColours];
 }
 
-// A legend or mark text with one number filled in.
-std::string filled(const char* format, double value) {
-  std::string text;
-  OutputStream out;
-  out.attach_memory(&text);
-  print(out, format, {value});
-  out.flush();
-  return text;
-}
-
 struct Curve {
   std::vector<double> value;  // one per event row; NaN leaves a gap
   const char* colour;
@@ -71,7 +61,7 @@ void write_panel_frame(OutputStream& out, const Panel& panel, const char* title)
 
 void write_curves(OutputStream& out, const Panel& panel, const std::vector<ValveRow>& event,
                   const std::vector<Curve>& curves) {
-  const CompiledFormat point("%.2f,%.2f ");
+  const CompiledFormat<double, double> point("%.2f,%.2f ");
   for (std::size_t k = 0; k < curves.size(); ++k) {
     const Curve& c = curves[k];
     // One polyline per unbroken run of finite values.
@@ -84,11 +74,11 @@ void write_curves(OutputStream& out, const Panel& panel, const std::vector<Valve
       }
       if (!open) {
         print(out, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\"%s points=\"",
-              {c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : ""});
+              c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : "");
         open = true;
       }
-      point.print(out, {plot_x(double(event[i].phi), panel.x),
-                        scale(c.value[i], panel.y, panel.bottom(), panel.top)});
+      point.print(out, plot_x(double(event[i].phi), panel.x),
+                  scale(c.value[i], panel.y, panel.bottom(), panel.top));
     }
     if (open) print(out, "\"/>\n");
     // The legend, top right, one line per curve.
@@ -98,8 +88,8 @@ void write_curves(OutputStream& out, const Panel& panel, const std::vector<Valve
           "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
           "stroke-width=\"2\"%s/>\n"
           "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-          {lx, ly - 4, lx + 24, ly - 4, c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : "",
-           lx + 30, ly, c.legend.c_str()});
+          lx, ly - 4, lx + 24, ly - 4, c.colour, c.dashed ? " stroke-dasharray=\"6,4\"" : "",
+          lx + 30, ly, c.legend.c_str());
   }
   print(out, "</g>\n");
 }
@@ -119,10 +109,10 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   // Contact force at each speed, and the spring force alone as it acts at the cam.
   std::vector<Curve> forces;
   for (std::size_t k = 0; k < speeds.size(); ++k) {
-    forces.push_back(
-        {speeds[k].force, colour_of(k), filled(text::kSpeedLegend.in(language), speeds[k].rpm)});
+    forces.push_back({speeds[k].force, colour_of(k),
+                      format_to_string(text::kSpeedLegend.in(language), speeds[k].rpm)});
   }
-  Curve spring{{}, kSpringColour, text::kSpringForceLegend.in(language), true};
+  Curve spring{{}, kSpringColour, text::kSpringForceLegend.in(language).text(), true};
   for (const ValveRow& row : event) {
     spring.value.push_back(row.open ? in.rocker_ratio * spring_force(row, in) : 0);
   }
@@ -133,26 +123,27 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
     // At the separation speed the contact force touches zero here first.
     const double px = plot_x(double(event[separation.row].phi), x);
     const double py = scale(0, force_panel.y, force_panel.bottom(), force_panel.top);
-    print(
-        out,
-        "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"none\" stroke=\"#b3261e\" "
-        "stroke-width=\"2\"/>\n"
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#b3261e\" "
-        "text-anchor=\"middle\">%s</text>\n",
-        {px, py, px, py - 12, filled(text::kSeparationMark.in(language), separation.rpm).c_str()});
+    print(out,
+          "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"none\" stroke=\"#b3261e\" "
+          "stroke-width=\"2\"/>\n"
+          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#b3261e\" "
+          "text-anchor=\"middle\">%s</text>\n",
+          px, py, px, py - 12,
+          format_to_string(text::kSeparationMark.in(language), separation.rpm).c_str());
   }
   write_curves(out, force_panel, event, forces);
 
   if (stress) {
     std::vector<Curve> stresses;
     for (std::size_t k = 0; k < speeds.size(); ++k) {
-      Curve c{{}, colour_of(k), filled(text::kSpeedLegend.in(language), speeds[k].rpm)};
+      Curve c{{}, colour_of(k), format_to_string(text::kSpeedLegend.in(language), speeds[k].rpm)};
       for (double sigma : speeds[k].stress) c.value.push_back(sigma / 1e6);  // MPa
       stresses.push_back(c);
     }
     if (in.has_allowable_stress) {
       Curve limit{std::vector<double>(event.size(), in.allowable_stress / 1e6), "#b3261e",
-                  filled(text::kAllowableLegend.in(language), in.allowable_stress / 1e6), true};
+                  format_to_string(text::kAllowableLegend.in(language), in.allowable_stress / 1e6),
+                  true};
       stresses.push_back(limit);
     }
     const Panel stress_panel{page, page.panel_top(1), x, value_axis(stresses)};

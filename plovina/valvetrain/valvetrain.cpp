@@ -10,7 +10,7 @@
 namespace tarvek::plovina {
 namespace {
 
-const Text& message_of(ValvetrainRead::Problem problem) {
+const Text<std::int64_t, const char*>& message_of(ValvetrainRead::Problem problem) {
   using Problem = ValvetrainRead::Problem;
   switch (problem) {
     case Problem::UnknownName:
@@ -37,17 +37,17 @@ const Text& message_of(ValvetrainRead::Problem problem) {
     case Problem::NotNameValue:
       break;
   }
-  return text::kValvetrainNotNameValue;
+  return text::kValvetrainUnknownName;  // never asked for None and NotNameValue: they name nothing
 }
 
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
                    const char* label, Language language) {
   const LiftWindow w = lift_window(event, threshold);
   if (!w.reached) {
-    print(console, text::kDurationNotReached.in(language), {label});
+    print(console, text::kDurationNotReached.in(language), label);
     return;
   }
-  print(console, text::kDurationAt.in(language), {label, w.duration(), w.opens, w.closes});
+  print(console, text::kDurationAt.in(language), label, w.duration(), w.opens, w.closes);
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
@@ -55,31 +55,31 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                   Language language) {
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
-  print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
-  print(console, text::kContactForce.in(language),
-        {at.force[at.peak_force_row], phi(at.peak_force_row), crank(at.peak_force_row),
-         at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
-  print(console, text::kCamshaftTorque.in(language),
-        {at.torque[at.peak_torque_row], phi(at.peak_torque_row), at.torque[at.least_torque_row],
-         phi(at.least_torque_row), at.mean_opening_torque});
+  print(console, text::kAtSpeed.in(language), at.rpm, cam_speed(at.rpm));
+  print(console, text::kContactForce.in(language), at.force[at.peak_force_row],
+        phi(at.peak_force_row), crank(at.peak_force_row), at.force[at.least_force_row],
+        phi(at.least_force_row), crank(at.least_force_row));
+  print(console, text::kCamshaftTorque.in(language), at.torque[at.peak_torque_row],
+        phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row),
+        at.mean_opening_torque);
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
-    print(console, text::kHertzStress.in(language),
-          {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+    print(console, text::kHertzStress.in(language), peak, phi(at.peak_stress_row),
+          crank(at.peak_stress_row));
     if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
-      print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
+      print(console, text::kStressTooHigh.in(language), peak, in.allowable_stress / 1e6);
     }
   }
   if (at.undercut) {
     for (std::size_t i = 0; i < at.stress.size(); ++i) {
       if (std::isnan(at.stress[i])) {
-        print(console, text::kUndercutNoStress.in(language), {phi(i)});
+        print(console, text::kUndercutNoStress.in(language), phi(i));
         break;
       }
     }
   }
   if (separation.possible && at.rpm >= separation.rpm) {
-    print(console, text::kFloatsAtSpeed.in(language), {at.rpm, separation.rpm});
+    print(console, text::kFloatsAtSpeed.in(language), at.rpm, separation.rpm);
   }
 }
 
@@ -89,11 +89,12 @@ void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
   const char* unit = in.inches ? "in" : "mm";
   print(out, "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n");
-  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", {unit, unit, unit, unit});
-  const CompiledFormat row("%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
+  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", unit, unit, unit, unit);
+  const CompiledFormat<double, double, double, double, double, double> row(
+      "%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
   for (const ValveRow& r : event) {
-    row.print(out, {r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
-                    valve_acceleration_per_crank_degree(r, in)});
+    row.print(out, r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
+              valve_acceleration_per_crank_degree(r, in));
   }
 }
 
@@ -101,8 +102,8 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
                            const ValvetrainInput& in) {
   // An OpenFOAM table of (crank angle in degrees, valve lift in metres) pairs.
   print(out, "(\n");
-  const CompiledFormat pair("(%lf %.9f)\n");
-  for (const ValveRow& r : event) pair.print(out, {r.crank_deg, r.lift * in.metres_per_unit});
+  const CompiledFormat<double, double> pair("(%lf %.9f)\n");
+  for (const ValveRow& r : event) pair.print(out, r.crank_deg, r.lift * in.metres_per_unit);
   print(out, ")\n");
 }
 
@@ -115,11 +116,10 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   }
   const ValvetrainRead read = read_valvetrain(stream);
   if (read.problem != ValvetrainRead::Problem::None) {
-    const Text& message = message_of(read.problem);
     if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-      print(console, message.in(language), {read.line});
+      print(console, text::kValvetrainNotNameValue.in(language), read.line);
     } else {
-      print(console, message.in(language), {read.line, read.name.c_str()});
+      print(console, message_of(read.problem).in(language), read.line, read.name.c_str());
     }
     return kStatusStop;
   }
@@ -128,9 +128,9 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
 
   // The valve's motion.
   const std::vector<ValveRow> event = valve_event(rows, in);
-  print(console, text::kValvetrainHeader.in(language), {unit});
-  print(console, text::kValvetrainGeometry.in(language),
-        {in.rocker_ratio, in.lash, unit, in.max_lift_angle});
+  print(console, text::kValvetrainHeader.in(language), unit);
+  print(console, text::kValvetrainGeometry.in(language), in.rocker_ratio, in.lash, unit,
+        in.max_lift_angle);
   std::size_t peak = 0;
   for (std::size_t i = 0; i < event.size(); ++i) {
     if (event[i].lift > event[peak].lift) peak = i;
@@ -140,13 +140,13 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     print(console, text::kValveNeverOpens.in(language));
   } else {
     const LiftWindow at_lash = lift_window(event, 0);
-    print(console, text::kValveOpens.in(language),
-          {at_lash.opens, at_lash.closes, at_lash.duration()});
+    print(console, text::kValveOpens.in(language), at_lash.opens, at_lash.closes,
+          at_lash.duration());
     // The customary lifts for comparing durations, in the unit of the tables.
     report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
     report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
-    print(console, text::kPeakValveLift.in(language),
-          {event[peak].lift, unit, event[peak].crank_deg});
+    print(console, text::kPeakValveLift.in(language), event[peak].lift, unit,
+          event[peak].crank_deg);
   }
 
   // The dynamics.
@@ -155,12 +155,12 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   if (!in.has_dynamics()) {
     print(console, text::kNoDynamics.in(language));
   } else if (opens) {
-    print(console, text::kMassAndSpring.in(language),
-          {in.moving_mass, in.spring_preload, in.spring_rate * in.metres_per_unit, unit});
+    print(console, text::kMassAndSpring.in(language), in.moving_mass, in.spring_preload,
+          in.spring_rate * in.metres_per_unit, unit);
     separation = separation_speed(event, in);
     if (separation.possible) {
       const ValveRow& at = event[separation.row];
-      print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
+      print(console, text::kSeparationSpeed.in(language), separation.rpm, at.phi, at.crank_deg);
     } else {
       print(console, text::kNoSeparation.in(language));
     }
