@@ -94,6 +94,16 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
 
 }  // namespace
 
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language) {
+  const Text& message = message_of(read.problem);
+  if (read.problem == ValvetrainRead::Problem::NotNameValue) {
+    print(console, message.in(language), {read.line});
+  } else {
+    print(console, message.in(language), {read.line, read.name.c_str()});
+  }
+}
+
 void report_junctions(OutputStream& console, const CamParameters& p,
                       const std::vector<MotionRow>& rows, Language language) {
   const std::vector<Junction> junctions = junctions_of(p);
@@ -158,12 +168,7 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   }
   const ValvetrainRead read = read_valvetrain(stream);
   if (read.problem != ValvetrainRead::Problem::None) {
-    const Text& message = message_of(read.problem);
-    if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-      print(console, message.in(language), {read.line});
-    } else {
-      print(console, message.in(language), {read.line, read.name.c_str()});
-    }
+    report_valvetrain_problem(console, read, language);
     return kStatusStop;
   }
   const ValvetrainInput& in = read.input;

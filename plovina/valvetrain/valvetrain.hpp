@@ -12,8 +12,13 @@
 #include "plovina/motion_table.hpp"
 #include "plovina/outputs.hpp"
 #include "plovina/valvetrain/valve_dynamics.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
 
 namespace tarvek::plovina {
+
+// The message for a valvetrain.txt that did not read, with its line (and name).
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language);
 
 // The largest velocity and acceleration steps between the divisions, and a warning for each
 // velocity step. Needs only f0.txt's parameters; `rows` give the scale of the velocities.
