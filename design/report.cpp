@@ -49,6 +49,9 @@ void print_check(OutputStream& console, const DesignProblem& P, const TargetChec
     case TargetKind::RampVelocity:
       print(console, text::kCheckRampVelocity.in(language), {c.value, unit, c.limit, c.margin});
       return;
+    case TargetKind::SlowRamp:
+      print(console, text::kCheckSlowRamp.in(language), {c.value, unit, c.limit, c.margin});
+      return;
     case TargetKind::Acceleration:
       print(console, text::kCheckAcceleration.in(language), {c.value, unit, c.limit, c.margin});
       return;
@@ -150,7 +153,8 @@ void report_targets_problem(OutputStream& console, const TargetsRead& read, Lang
     case Problem::BaseCircleTwice:
       return with_name(text::kTargetsBaseCircleTwice);
     case Problem::EmptyRange:
-      return with_name(text::kTargetsEmptyRange);
+      print(console, text::kTargetsEmptyRange.in(language), {read.line, name, read.other.c_str()});
+      return;
     case Problem::NotBelowLift:
       return with_name(text::kTargetsNotBelowLift);
   }

@@ -126,7 +126,9 @@ double v0E_of(const DesignProblem& P, int phi0) {
 // w0 = 90/PHI0 per radian of the law.
 bool precam_meets(const DesignProblem& P, int phi0) {
   const double v0E = v0E_of(P, phi0);
-  if (!(v0E * kPerDegree <= P.max_ramp_velocity)) return false;
+  if (!(v0E * kPerDegree <= P.max_ramp_velocity && v0E * kPerDegree >= P.min_ramp_velocity)) {
+    return false;
+  }
   const double w0 = PI / (2 * to_radians(phi0));
   return (P.H0 * w0) * w0 * kPerDegree * kPerDegree <= P.max_acceleration;
 }
@@ -182,7 +184,11 @@ double miss_score(const DesignProblem& P, const std::array<int, 4>& phi, double 
   const auto over = [](double value, double limit) {
     return value > limit ? value / limit - 1 : 0.0;
   };
+  const auto under = [](double value, double limit) {
+    return value < limit ? 1 - value / limit : 0.0;
+  };
   double score = over(cam.p.v0E * kPerDegree, P.max_ramp_velocity) +
+                 under(cam.p.v0E * kPerDegree, P.min_ramp_velocity) +
                  over(peak_acceleration(cam) * kPerDegree * kPerDegree, P.max_acceleration) +
                  over(2 * peak_velocity(cam), P.max_face_width);
   if (P.rise == 0) {
@@ -467,6 +473,7 @@ ProblemRead make_problem(const Targets& t, const plovina::ValvetrainInput* valve
   P.s_duration = (P.duration_lift + in.lash) / in.rocker_ratio;
 
   P.max_ramp_velocity = t.max_ramp_velocity ? *t.max_ramp_velocity : in.inches ? 0.0008 : 0.02;
+  P.min_ramp_velocity = t.min_ramp_velocity ? *t.min_ramp_velocity : 0;
   P.max_acceleration = t.max_acceleration ? *t.max_acceleration : kInfinity;
   P.max_face_width = t.max_face_width ? *t.max_face_width : kInfinity;
   P.min_radius = t.min_radius;
@@ -557,6 +564,10 @@ std::vector<TargetCheck> check_targets(const DesignProblem& P, const Figures& f)
         {TargetKind::Duration, f.duration, P.duration, 0.5 - std::fabs(f.duration - P.duration)});
   }
   at_most(TargetKind::RampVelocity, f.ramp_velocity, P.max_ramp_velocity);
+  if (P.min_ramp_velocity > 0) {
+    checks.push_back({TargetKind::SlowRamp, f.ramp_velocity, P.min_ramp_velocity,
+                      f.ramp_velocity - P.min_ramp_velocity});
+  }
   if (std::isfinite(P.max_acceleration)) {
     at_most(TargetKind::Acceleration, f.peak_acceleration, P.max_acceleration);
   }

@@ -29,6 +29,7 @@ struct DesignProblem {
   bool inches = false;
 
   double max_ramp_velocity = 0;  // v0E, length per cam degree
+  double min_ramp_velocity = 0;  // zero when not a target
   double max_acceleration = 0;   // length per cam degree squared; infinite when not a target
   double max_face_width = 0;     // infinite when not a target
   double min_radius = 0;
@@ -118,6 +119,7 @@ Figures figures_of(const DesignProblem& problem, const std::array<int, 4>& phi);
 enum class TargetKind {
   Duration,
   RampVelocity,
+  SlowRamp,
   Acceleration,
   FaceWidth,
   FloatSpeed,

@@ -35,6 +35,7 @@ constexpr Entry kEntries[] = {
     {"allowable_stress", Kind::Positive},
     {"max_face_width", Kind::Positive},
     {"max_ramp_velocity", Kind::Positive},
+    {"min_ramp_velocity", Kind::Positive},
     {"max_acceleration", Kind::Positive},
     {"base_circle", Kind::Positive},
     {"min_base_circle", Kind::NotNegative},
@@ -150,7 +151,14 @@ TargetsRead read_targets(InputStream& stream) {
   }
   if (has("min_base_circle") && has("max_base_circle") &&
       given["max_base_circle"] < given["min_base_circle"]) {
-    return fail(Problem::EmptyRange, line_of("max_base_circle"), "max_base_circle");
+    return fail(Problem::EmptyRange, line_of("max_base_circle"), "max_base_circle",
+                "min_base_circle");
+  }
+
+  if (has("min_ramp_velocity") && has("max_ramp_velocity") &&
+      given["max_ramp_velocity"] < given["min_ramp_velocity"]) {
+    return fail(Problem::EmptyRange, line_of("max_ramp_velocity"), "max_ramp_velocity",
+                "min_ramp_velocity");
   }
 
   t.rise = has("rise") ? static_cast<int>(given["rise"]) : 0;
@@ -164,6 +172,7 @@ TargetsRead read_targets(InputStream& stream) {
   t.allowable_stress = optional("allowable_stress");
   t.max_face_width = optional("max_face_width");
   t.max_ramp_velocity = optional("max_ramp_velocity");
+  t.min_ramp_velocity = optional("min_ramp_velocity");
   t.max_acceleration = optional("max_acceleration");
   t.base_circle = optional("base_circle");
   t.min_base_circle = optional("min_base_circle");

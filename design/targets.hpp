@@ -28,6 +28,7 @@ struct Targets {
   std::optional<double> allowable_stress;   // MPa at rev_limit
   std::optional<double> max_face_width;     // length unit
   std::optional<double> max_ramp_velocity;  // v0E, length per cam degree
+  std::optional<double> min_ramp_velocity;  // a slower ramp makes the timing hang on the lash
   std::optional<double> max_acceleration;   // length per cam degree squared
   std::optional<double> base_circle;        // RG fixed
   std::optional<double> min_base_circle;
@@ -53,7 +54,7 @@ struct TargetsRead {
     NoLift,           // lift not given
     Needs,            // `name` needs `other`
     BaseCircleTwice,  // base_circle together with min_ or max_base_circle
-    EmptyRange,       // max_base_circle below min_base_circle
+    EmptyRange,       // max_base_circle below min_base_circle, or a ramp velocity range
     NotBelowLift,     // duration_lift at or above the lift
   };
   Targets targets;

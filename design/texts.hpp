@@ -70,9 +70,8 @@ inline constexpr Text kTargetsBaseCircleTwice = {
     "max_base_circle) - Stop!\n",
     "...targets.txt Zeile %d: %s: entweder base_circle oder seinen Bereich (min_base_circle, "
     "max_base_circle) angeben - Stop!\n"};
-inline constexpr Text kTargetsEmptyRange = {
-    "...targets.txt line %d: %s lies below min_base_circle - Stop!\n",
-    "...targets.txt Zeile %d: %s liegt unter min_base_circle - Stop!\n"};
+inline constexpr Text kTargetsEmptyRange = {"...targets.txt line %d: %s lies below %s - Stop!\n",
+                                            "...targets.txt Zeile %d: %s liegt unter %s - Stop!\n"};
 inline constexpr Text kTargetsNotBelowLift = {
     "...targets.txt line %d: %s must lie below the lift - Stop!\n",
     "...targets.txt Zeile %d: %s muss unter dem Hub (lift) liegen - Stop!\n"};
@@ -142,6 +141,9 @@ inline constexpr Text kCheckDuration = {
 inline constexpr Text kCheckRampVelocity = {
     "  ramp velocity v0E: %.6f %s per cam degree, at most %.6f: margin %.6f\n",
     "  Rampengeschwindigkeit v0E: %.6f %s pro Nockengrad, hoechstens %.6f: Reserve %.6f\n"};
+inline constexpr Text kCheckSlowRamp = {
+    "  ramp velocity v0E: %.6f %s per cam degree, at least %.6f: margin %.6f\n",
+    "  Rampengeschwindigkeit v0E: %.6f %s pro Nockengrad, mindestens %.6f: Reserve %.6f\n"};
 inline constexpr Text kCheckAcceleration = {
     "  largest acceleration: %.6f %s per cam degree squared, at most %.6f: margin %.6f\n",
     "  groesste Beschleunigung: %.6f %s pro Nockengrad zum Quadrat, hoechstens %.6f: Reserve "
