@@ -663,6 +663,9 @@ const BadCase kBadCases[] = {
      "(min_base_circle, max_base_circle) - Stop!\n"},
     {"empty base circle range", "rise = 24\nlift = 2\nmin_base_circle = 30\nmax_base_circle = 20\n",
      nullptr, "...targets.txt line 4: max_base_circle lies below min_base_circle - Stop!\n"},
+    {"empty ramp velocity range",
+     "rise = 24\nlift = 2\nmin_ramp_velocity = 0.02\nmax_ramp_velocity = 0.01\n", nullptr,
+     "...targets.txt line 4: max_ramp_velocity lies below min_ramp_velocity - Stop!\n"},
     {"rev limit without the valve train", "rise = 24\nlift = 2\nrev_limit = 6000\n", nullptr,
      "...targets.txt line 3: rev_limit needs valvetrain.txt with moving_mass (or the part "
      "masses), spring_preload and spring_rate - Stop!\n"},
