@@ -74,10 +74,6 @@ void print_check(OutputStream& console, const DesignProblem& P, const TargetChec
   }
 }
 
-std::int64_t spans_arg(int value) {
-  return value;
-}
-
 }  // namespace
 
 LanguageLine read_language_line(RunFiles& files) {
@@ -205,8 +201,7 @@ void report_search(OutputStream& console, const DesignProblem& P, const SearchRe
     }
     const Figures f = figures_of(P, result.closest);
     const std::array<int, 4>& phi = result.closest;
-    print(console, text::kClosest.in(language),
-          {spans_arg(phi[0]), spans_arg(phi[1]), spans_arg(phi[2]), spans_arg(phi[3]), f.p.RG});
+    print(console, text::kClosest.in(language), {phi[0], phi[1], phi[2], phi[3], f.p.RG});
     for (const TargetCheck& check : check_targets(P, f)) {
       if (check.margin < 0) print_check(console, P, check, language);
     }
@@ -219,9 +214,9 @@ void report_search(OutputStream& console, const DesignProblem& P, const SearchRe
 
   const Design& chosen = result.ranked.front();
   const Figures f = figures_of(P, chosen.phi);
-  print(console, text::kChosen.in(language),
-        {spans_arg(chosen.phi[0]), spans_arg(chosen.phi[1]), spans_arg(chosen.phi[2]),
-         spans_arg(chosen.phi[3]), f.p.H0, f.p.H, f.p.v0E, f.p.RG});
+  print(
+      console, text::kChosen.in(language),
+      {chosen.phi[0], chosen.phi[1], chosen.phi[2], chosen.phi[3], f.p.H0, f.p.H, f.p.v0E, f.p.RG});
   print(console, text::kChosenArea.in(language), {f.area, unit});
   print(console, text::kChosenLift.in(language), {f.valve_lift, unit, P.lift});
   if (P.dynamics) {
@@ -245,8 +240,8 @@ void report_search(OutputStream& console, const DesignProblem& P, const SearchRe
     const Design& d = result.ranked[k];
     const double share = chosen.area != 0 ? (d.area - chosen.area) / chosen.area * 100 : 0;
     print(console, text::kRunnerUp.in(language),
-          {static_cast<std::int64_t>(k + 1), spans_arg(d.phi[0]), spans_arg(d.phi[1]),
-           spans_arg(d.phi[2]), spans_arg(d.phi[3]), d.RG, d.area, share});
+          {static_cast<std::int64_t>(k + 1), d.phi[0], d.phi[1], d.phi[2], d.phi[3], d.RG, d.area,
+           share});
     if (P.dynamics) {
       print(console, text::kRunnerUpSeparation.in(language),
             {d.separation, d.separation - chosen.separation});
@@ -282,8 +277,7 @@ void write_designs_csv(OutputStream& out, const DesignProblem& P,
     const Design& d = ranked[k];
     const int phi0 = d.phi[0];
     if (v0E[phi0].empty()) v0E[phi0] = exact_decimal(parameters_of(P, d.phi, 0).v0E);
-    spans.print(out, {static_cast<std::int64_t>(k + 1), spans_arg(d.phi[0]), spans_arg(d.phi[1]),
-                      spans_arg(d.phi[2]), spans_arg(d.phi[3])});
+    spans.print(out, {static_cast<std::int64_t>(k + 1), d.phi[0], d.phi[1], d.phi[2], d.phi[3]});
     write_text(out, H0 + "," + H + "," + v0E[phi0] + ",");
     write_fixed(out, d.RG, 3);
     out.write(",", 1);
@@ -414,9 +408,8 @@ void write_designs_svg(OutputStream& out, const DesignProblem& P, const std::vec
   if (!ranked.empty() && std::isfinite(x_of(ranked.front()))) {
     const Design& c = ranked.front();
     const double cx = px(x_of(c)), cy = py(c.area);
-    const std::string label = filled(
-        text::kChosenMark.in(language),
-        {spans_arg(c.phi[0]), spans_arg(c.phi[1]), spans_arg(c.phi[2]), spans_arg(c.phi[3])});
+    const std::string label =
+        filled(text::kChosenMark.in(language), {c.phi[0], c.phi[1], c.phi[2], c.phi[3]});
     const bool left = cx > kLeft + kPlotWidth * 0.6;
     print(out,
           "<circle class=\"chosen\" cx=\"%.2f\" cy=\"%.2f\" r=\"7\" fill=\"none\" "

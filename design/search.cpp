@@ -18,10 +18,11 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kLongestRise = 180;  // leaves room for the mirrored fall within one turn
 
-// Degrees of the law per radian of the law, and its inverse: the table's degree is
-// (degrees * PI) / 180 radians.
+// Radians of the law per degree: the table's degrees are (degrees * PI) / 180 radians, so a
+// velocity per radian times this is a velocity per cam degree.
 constexpr double kPerDegree = PI / 180;
 
+// x with `digits` significant digits.
 double to_significant_digits(double x, int digits) {
   char buffer[kMaxNumberChars + 16];
   char* end = format_scientific(buffer, x, NumberFormat{'E', 0, digits - 1, false, false});
