@@ -85,6 +85,15 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
 
 }  // namespace
 
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language) {
+  if (read.problem == ValvetrainRead::Problem::NotNameValue) {
+    print(console, text::kValvetrainNotNameValue.in(language), read.line);
+  } else {
+    print(console, message_of(read.problem).in(language), read.line, read.name.c_str());
+  }
+}
+
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
   const char* unit = in.inches ? "in" : "mm";
@@ -116,11 +125,7 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   }
   const ValvetrainRead read = read_valvetrain(stream);
   if (read.problem != ValvetrainRead::Problem::None) {
-    if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-      print(console, text::kValvetrainNotNameValue.in(language), read.line);
-    } else {
-      print(console, message_of(read.problem).in(language), read.line, read.name.c_str());
-    }
+    report_valvetrain_problem(console, read, language);
     return kStatusStop;
   }
   const ValvetrainInput& in = read.input;

@@ -11,8 +11,13 @@
 #include "plovina/motion_table.hpp"
 #include "plovina/outputs.hpp"
 #include "plovina/valvetrain/valve_dynamics.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
 
 namespace tarvek::plovina {
+
+// The message for a valvetrain.txt that did not read, with its line (and name).
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language);
 
 // Reads valvetrain.txt, reports, writes the analysis files; without the file says in one line
 // that the analysis needs it. Returns kStatusStop for bad input (nothing written); a file that

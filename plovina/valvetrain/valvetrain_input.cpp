@@ -1,10 +1,9 @@
 #include "plovina/valvetrain/valvetrain_input.hpp"
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
+
+#include "io/name_value_file.hpp"
 
 namespace tarvek::plovina {
 namespace {
@@ -58,21 +57,6 @@ const Entry* find_entry(const std::string& name) {
   return nullptr;
 }
 
-std::string trimmed(const std::string& text) {
-  const char* blanks = " \t\r\f\v";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// The whole text as one finite number, or false.
-bool finite_number(const std::string& text, double& value) {
-  if (text.empty() || text.find('\0') != std::string::npos) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
-
 // "3000, 6000": numbers separated by commas, each one finite.
 bool rpm_list(const std::string& text, std::vector<double>& speeds) {
   speeds.clear();
@@ -114,14 +98,13 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   std::string line;
   bool ended = false;  // a last line without its newline counts like any other
   for (int number = 1; next_line(stream, line, ended); ++number) {
-    const std::size_t hash = line.find('#');
-    const std::string content = trimmed(hash == std::string::npos ? line : line.substr(0, hash));
-    if (content.empty()) continue;
-    const std::size_t equals = content.find('=');
-    if (equals == std::string::npos) return fail(Problem::NotNameValue, number, "");
-    const std::string name = trimmed(content.substr(0, equals));
-    const std::string value = trimmed(content.substr(equals + 1));
-    if (name.empty()) return fail(Problem::NotNameValue, number, "");
+    const NameValueLine split = split_name_value(line);
+    if (split.kind == NameValueLine::Kind::Blank) continue;
+    if (split.kind == NameValueLine::Kind::NotNameValue) {
+      return fail(Problem::NotNameValue, number, "");
+    }
+    const std::string& name = split.name;
+    const std::string& value = split.value;
     const Entry* entry = find_entry(name);
     if (entry == nullptr) return fail(Problem::UnknownName, number, name);
     if (!seen.insert(name).second) return fail(Problem::RepeatedName, number, name);
