@@ -123,8 +123,13 @@ void DiskFiles::abandon_writing(PendingFile& pending) {
   pending.temporary.clear();
 }
 
-void DiskFiles::remove(const char* name) {
-  std::remove(name);
+int DiskFiles::remove(const char* name) {
+#ifdef TARVEK_POSIX
+  // unlink, unlike the standard remove, leaves a directory of that name alone.
+  return unlink(name) == 0 ? 0 : errno;
+#else
+  return std::remove(name) == 0 ? 0 : errno;
+#endif
 }
 
 namespace {
