@@ -1,14 +1,28 @@
-// plovina's output files: each is written beside its place and put there only when complete, and
-// the console is told which were written and which not, and why.
+// plovina's outputs: the one list of every file it can write; each written beside its place and
+// put there only when complete, the console told which were written and which not, and why; and
+// whatever an earlier run left under a name this run did not write removed and named, so that no
+// file of another cam, or of another valve train, stays beside this run's.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 
+#include "io/format.hpp"
 #include "io/language.hpp"
+#include "io/messages.hpp"
 #include "io/output_stream.hpp"
 #include "io/run_files.hpp"
 
 namespace tarvek::plovina {
+
+// Every file plovina can write, in the order a run writes them. A new output joins with a line
+// here; writing a name that is not listed is a fault of the program.
+inline constexpr const char* kOutputNames[] = {
+    "lift.svg",       "cam.svg",         "contour.csv",  "contour.dxf",
+    "valve_lift.csv", "valve_lift.foam", "dynamics.svg",
+};
 
 class Outputs {
  public:
@@ -16,17 +30,33 @@ class Outputs {
       : files_(files), console_(console), language_(language) {}
 
   // Writes `name` with `write`, replacing an earlier file only when complete, and says so on the
-  // console ("written: NAME" or "...cannot write NAME (reason)"). False if it failed.
+  // console ("written: NAME" or "...cannot write NAME (reason)"). False if it failed; the
+  // earlier file of that name is then kept.
   bool write(const char* name, const std::function<void(OutputStream&)>& write);
 
-  // kStatusStop once any output has failed.
-  int status() const { return status_; }
+  // An output this cam cannot have: "...not written: NAME", and an earlier file of that name is
+  // removed (and that said) so that it cannot pass for this cam's.
+  void cannot_make(const char* name);
+
+  // The end of a run's outputs: every listed output this run neither wrote nor tried to write is
+  // removed, and named when there was one; then, when an output failed or could not be made,
+  // one final line. Returns the run's status.
+  int conclude();
 
  private:
+  std::size_t index_of(const char* name) const;
+
   RunFiles& files_;
   OutputStream& console_;
   Language language_;
-  int status_ = kStatusSuccess;
+  bool handled_[std::size(kOutputNames)] = {};
+  int failures_ = 0;
 };
+
+// Prints `text` as print() does, but a figure that is not a finite number (a table's values
+// beyond what a formula can carry) as the word text::kOutOfRange: the report never shows inf or
+// nan.
+void print_figures(OutputStream& console, const Text& text, Language language,
+                   std::initializer_list<FormatArg> args);
 
 }  // namespace tarvek::plovina

@@ -33,6 +33,16 @@ const Text& message_of(ValvetrainRead::Problem problem) {
       return text::kValvetrainMassTwice;
     case Problem::InertiaNeedsArm:
       return text::kValvetrainInertiaNeedsArm;
+    case Problem::OutOfRange:
+      return text::kValvetrainOutOfRange;
+    case Problem::SpeedTooLow:
+      return text::kValvetrainSpeedTooLow;
+    case Problem::RepeatedSpeed:
+      return text::kValvetrainRepeatedSpeed;
+    case Problem::PartsMass:
+      return text::kValvetrainPartsMass;
+    case Problem::TooLong:
+      return text::kValvetrainTooLong;
     case Problem::None:
     case Problem::NotNameValue:
       break;
@@ -47,7 +57,7 @@ void report_window(OutputStream& console, const std::vector<ValveRow>& event, do
     print(console, text::kDurationNotReached.in(language), {label});
     return;
   }
-  print(console, text::kDurationAt.in(language), {label, w.duration(), w.opens, w.closes});
+  print_figures(console, text::kDurationAt, language, {label, w.duration(), w.opens, w.closes});
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
@@ -56,18 +66,18 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
   print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
-  print(console, text::kContactForce.in(language),
-        {at.force[at.peak_force_row], phi(at.peak_force_row), crank(at.peak_force_row),
-         at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
-  print(console, text::kCamshaftTorque.in(language),
-        {at.torque[at.peak_torque_row], phi(at.peak_torque_row), at.torque[at.least_torque_row],
-         phi(at.least_torque_row), at.mean_opening_torque});
+  print_figures(console, text::kContactForce, language,
+                {at.force[at.peak_force_row], phi(at.peak_force_row), crank(at.peak_force_row),
+                 at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
+  print_figures(console, text::kCamshaftTorque, language,
+                {at.torque[at.peak_torque_row], phi(at.peak_torque_row),
+                 at.torque[at.least_torque_row], phi(at.least_torque_row), at.mean_opening_torque});
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
-    print(console, text::kHertzStress.in(language),
-          {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+    print_figures(console, text::kHertzStress, language,
+                  {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
     if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
-      print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
+      print_figures(console, text::kStressTooHigh, language, {peak, in.allowable_stress / 1e6});
     }
   }
   if (at.undercut) {
@@ -79,7 +89,7 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
     }
   }
   if (separation.possible && at.rpm >= separation.rpm) {
-    print(console, text::kFloatsAtSpeed.in(language), {at.rpm, separation.rpm});
+    print_figures(console, text::kFloatsAtSpeed, language, {at.rpm, separation.rpm});
   }
 }
 
@@ -106,24 +116,46 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
   print(out, ")\n");
 }
 
-int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
-                   const CamParameters& p, Language language, Outputs& outputs) {
+int read_valvetrain_file(RunFiles& files, OutputStream& console, Language language,
+                         ValvetrainFile& file) {
+  using Problem = ValvetrainRead::Problem;
   InputStream stream;
-  if (!files.open_for_reading("valvetrain.txt", stream)) {
-    print(console, text::kValvetrainNeeded.in(language));
-    return kStatusSuccess;
-  }
+  file.present = files.open_for_reading("valvetrain.txt", stream);
+  if (!file.present) return kStatusSuccess;
   const ValvetrainRead read = read_valvetrain(stream);
-  if (read.problem != ValvetrainRead::Problem::None) {
-    const Text& message = message_of(read.problem);
-    if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-      print(console, message.in(language), {read.line});
-    } else {
-      print(console, message.in(language), {read.line, read.name.c_str()});
-    }
-    return kStatusStop;
+  file.input = read.input;
+  if (read.problem == Problem::None) return kStatusSuccess;
+  const char* message = message_of(read.problem).in(language);
+  const ValueRange& range = read.range;
+  switch (read.problem) {
+    case Problem::NotNameValue:
+      print(console, message, {read.line});
+      break;
+    case Problem::OutOfRange:
+      print(console, message,
+            {read.line, read.name.c_str(), read.value.c_str(), range.low_text, range.high_text,
+             range.unit->in(language)});
+      break;
+    case Problem::SpeedTooLow:
+    case Problem::RepeatedSpeed:
+      print(console, message, {read.line, read.value.c_str()});
+      break;
+    case Problem::PartsMass:
+      print(console, message, {read.line, read.input.moving_mass, range.low_text, range.high_text});
+      break;
+    case Problem::TooLong:
+      print(console, message, {read.line, kMaxValvetrainChars});
+      break;
+    default:
+      print(console, message, {read.line, read.name.c_str()});
+      break;
   }
-  const ValvetrainInput& in = read.input;
+  return kStatusStop;
+}
+
+void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
+                    const CamParameters& p, const ValvetrainInput& in, Language language,
+                    Outputs& outputs) {
   const char* unit = in.inches ? "in" : "mm";
 
   // The valve's motion.
@@ -140,13 +172,13 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     print(console, text::kValveNeverOpens.in(language));
   } else {
     const LiftWindow at_lash = lift_window(event, 0);
-    print(console, text::kValveOpens.in(language),
-          {at_lash.opens, at_lash.closes, at_lash.duration()});
+    print_figures(console, text::kValveOpens, language,
+                  {at_lash.opens, at_lash.closes, at_lash.duration()});
     // The customary lifts for comparing durations, in the unit of the tables.
     report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
     report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
-    print(console, text::kPeakValveLift.in(language),
-          {event[peak].lift, unit, event[peak].crank_deg});
+    print_figures(console, text::kPeakValveLift, language,
+                  {event[peak].lift, unit, event[peak].crank_deg});
   }
 
   // The dynamics.
@@ -160,7 +192,8 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     separation = separation_speed(event, in);
     if (separation.possible) {
       const ValveRow& at = event[separation.row];
-      print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
+      print_figures(console, text::kSeparationSpeed, language,
+                    {separation.rpm, at.phi, at.crank_deg});
     } else {
       print(console, text::kNoSeparation.in(language));
     }
@@ -181,7 +214,6 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
       write_dynamics_svg(out, event, speeds, in, separation, language);
     });
   }
-  return kStatusSuccess;
 }
 
 }  // namespace tarvek::plovina
