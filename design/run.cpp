@@ -51,7 +51,8 @@ int run_design(RunFiles& files, OutputStream& console, int threads) {
 
   // The chosen design first: it is what tarvek reads next.
   const Figures chosen = figures_of(P, result.ranked.front().phi);
-  plovina::Outputs outputs(files, console, language);
+  static constexpr const char* kDesignOutputs[] = {"f0.txt", "designs.csv", "designs.svg"};
+  plovina::Outputs outputs(files, console, language, kDesignOutputs);
   outputs.write("f0.txt", [&](OutputStream& out) { write_f0(out, first.line, chosen.p); });
   outputs.write("designs.csv",
                 [&](OutputStream& out) { write_designs_csv(out, P, result.ranked); });

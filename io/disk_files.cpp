@@ -110,8 +110,9 @@ void DiskFiles::abandon_writing(PendingFile& pending) {
   pending.temporary.clear();
 }
 
-void DiskFiles::remove(const char* name) {
-  std::remove(name);
+int DiskFiles::remove(const char* name) {
+  // unlink, unlike the standard remove, leaves a directory of that name alone.
+  return unlink(name) == 0 ? 0 : errno;
 }
 
 namespace {

@@ -40,8 +40,9 @@ class RunFiles {
   virtual int finish_writing(PendingFile& pending) = 0;
   // Drops a file that is not to be kept: its temporary is removed and the earlier file stays.
   virtual void abandon_writing(PendingFile& pending) = 0;
-  // Removes `name`, if it exists.
-  virtual void remove(const char* name) = 0;
+  // Removes `name`, if it exists (never a directory). Returns 0 when it was removed, ENOENT when
+  // there was none, or the system's error number.
+  virtual int remove(const char* name) = 0;
 };
 
 // The system's text for an error number ("Permission denied").

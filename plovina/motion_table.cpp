@@ -14,6 +14,13 @@
 namespace tarvek::plovina {
 namespace {
 
+// The fields of text::kMotionRow.
+constexpr NumberFormat kAngleField{'d', 3, 0, false, false};
+constexpr NumberFormat kValueField{'E', 15, 7, true, true};
+constexpr std::ptrdiff_t kValueWidth = 15;
+// Longer than any row: the widest angle (a sign and 19 digits) and three fields of 1 + 15.
+constexpr std::size_t kMaxRowChars = 80;
+
 bool is_header(const std::string& line) {
   for (const char* expected : {text::kMotionHeader.english, text::kMotionHeader.german}) {
     const std::size_t length = std::strlen(expected) - 1;  // without the newline
@@ -31,7 +38,7 @@ constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A value as kTableExponent writes it, "+d.dddddddE+xx" (sign, eight digits, two or three exponent
+// A value as kValueField writes it, "+d.dddddddE+xx" (sign, eight digits, two or three exponent
 // digits), to the nearest double; false for any other text. The digits are an integer m below
 // 10^8 and the value is m * 10^(x - 7). While that power of ten is exact (Clinger's fast path,
 // |x - 7| <= 22), and above it while m * 10^(x - 29) still is (x <= 36), one IEEE
@@ -100,7 +107,7 @@ bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite) {
   std::int64_t phi = 0;
   const auto [after_angle, angle_error] = std::from_chars(digits, end, phi);
   if (angle_error != std::errc()) return false;
-  if (!same_text(p, after_angle, rendered, format_integer(rendered, phi, kTableAngle))) {
+  if (!same_text(p, after_angle, rendered, format_integer(rendered, phi, kAngleField))) {
     return false;
   }
   row.phi = phi;
@@ -118,8 +125,7 @@ bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite) {
     const std::string_view word(token, static_cast<std::size_t>(token_end - token));
     if (is_non_finite_word(word)) {
       // Right-aligned in the field like a number; its value only matters as "not finite".
-      if (token - field !=
-          std::max<std::ptrdiff_t>(0, kTableExponent.width - (token_end - token))) {
+      if (token - field != std::max<std::ptrdiff_t>(0, kValueWidth - (token_end - token))) {
         return false;
       }
       *value = std::numeric_limits<double>::quiet_NaN();
@@ -129,8 +135,7 @@ bool parse_motion_row(std::string_view line, MotionRow& row, bool& finite) {
     // A number: read it, then require that rendering it gives the field back unchanged. That
     // fixes the padding and refuses digits no double renders to, or a value out of range.
     if (!read_scientific(token, token_end, *value)) return false;
-    if (!same_text(field, token_end, rendered,
-                   format_scientific(rendered, *value, kTableExponent))) {
+    if (!same_text(field, token_end, rendered, format_scientific(rendered, *value, kValueField))) {
       return false;
     }
   }
@@ -145,7 +150,7 @@ MotionTable read_motion_table(InputStream& stream, std::size_t keep) {
     table.problem = problem;
     table.line = number;
   };
-  if (!next_line(stream, line, ended) || !is_header(line)) {
+  if (!next_line(stream, line, ended, kMaxRowChars) || !is_header(line)) {
     stop(MotionTable::Problem::NotARow, 1);
     return table;
   }
@@ -153,10 +158,23 @@ MotionTable read_motion_table(InputStream& stream, std::size_t keep) {
     stop(MotionTable::Problem::NoNewline, 1);
     return table;
   }
-  for (std::int64_t number = 2; next_line(stream, line, ended); ++number) {
+  std::int64_t blank = 0;  // the first of the blank lines that end the table
+  for (std::int64_t number = 2; next_line(stream, line, ended, kMaxRowChars); ++number) {
+    if (number > kMaxTableLines) {
+      stop(MotionTable::Problem::TooLong, number);
+      return table;
+    }
+    if (line.find_first_not_of(" \t\r") == std::string::npos) {
+      if (blank == 0) blank = number;
+      continue;
+    }
     MotionRow row;
     bool finite = true;
-    if (!ended) {
+    if (blank != 0) {
+      stop(MotionTable::Problem::NotARow, blank);  // a blank line inside the table
+    } else if (line.size() > kMaxRowChars) {
+      stop(MotionTable::Problem::NotARow, number);  // however it ends
+    } else if (!ended) {
       stop(MotionTable::Problem::NoNewline, number);  // the file was cut short
     } else if (!parse_motion_row(line, row, finite)) {
       stop(MotionTable::Problem::NotARow, number);

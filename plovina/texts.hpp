@@ -3,7 +3,6 @@
 #pragma once
 
 #include "io/messages.hpp"
-#include "io/version.hpp"
 
 namespace tarvek::text {
 
@@ -13,8 +12,9 @@ inline constexpr const char* kPlovinaUsage =
     "writes lift.svg, cam.svg, contour.csv and contour.dxf. With valvetrain.txt beside them it\n"
     "also analyses the valve train and writes valve_lift.csv, valve_lift.foam and, when the file\n"
     "gives the moving mass, the spring and engine speeds, dynamics.svg. Each file replaces an\n"
-    "earlier one only when complete. Exit status 0 when every output was written, 2 otherwise.\n";
-inline constexpr const char* kPlovinaVersion = "plovina " TARVEK_VERSION "\n";
+    "earlier one only when complete; one this run does not write is removed where an earlier\n"
+    "run left it. Exit status 0 when every output was written, 2 otherwise.\n";
+inline constexpr const char* kPlovinaVersion = "plovina 1.0\n";
 
 // plovina, the plot program.
 inline constexpr const char* kPlovinaBanner =
@@ -43,8 +43,32 @@ inline constexpr Text<std::int64_t, std::int64_t> kTableDoesNotMatch = {
 inline constexpr Text<std::int64_t, std::int64_t, std::int64_t> kAngleOutOfStep = {
     "...f1.txt line %d holds the angle %d where f0.txt gives %d (run tarvek again) - Stop!\n",
     "...f1.txt Zeile %d enthaelt den Winkel %d statt %d (tarvek erneut starten) - Stop!\n"};
+inline constexpr Text<std::int64_t> kTableTooLong = {
+    "...f1.txt runs past %d lines: longer than any table plovina draws - Stop!\n",
+    "...f1.txt geht ueber %d Zeilen hinaus: laenger als jede Tabelle, die plovina zeichnet - "
+    "Stop!\n"};
+inline constexpr Text<std::int64_t, std::int64_t> kTooManyRows = {
+    "...f0.txt's spans give %d rows: plovina draws tables of at most %d - Stop!\n",
+    "...die Bereiche aus f0.txt ergeben %d Zeilen: plovina zeichnet Tabellen von hoechstens %d - "
+    "Stop!\n"};
+inline constexpr Text<double, double, double> kPreCamWithoutSpan = {
+    "...f0.txt gives PHI0=%lf: the pre-cam span must be positive, for its ramp divides by it and "
+    "f1.txt holds no finite lift. For a cam without a ramp give a short one that hands the 1st "
+    "division its velocity, v0E = H0*90/PHI0: for example PHI0=1 H0=%lf v0E=%lf - Stop!\n",
+    "...f0.txt gibt PHI0=%lf: der Vornockenbereich muss positiv sein, denn seine Rampe teilt "
+    "durch ihn und f1.txt enthaelt keinen endlichen Hub. Fuer einen Nocken ohne Rampe eine kurze "
+    "angeben, die dem 1. Hauptnocken seine Geschwindigkeit uebergibt, v0E = H0*90/PHI0: zum "
+    "Beispiel PHI0=1 H0=%lf v0E=%lf - Stop!\n"};
+inline constexpr Text<std::int64_t, std::int64_t, std::int64_t, std::int64_t> kDepartsFromLaw = {
+    "WARNING: f1.txt departs from the lift law of f0.txt beyond its printed digits in %d of %d "
+    "rows, first at phi=%d (line %d): edited by hand, or made from other parameters. It is drawn "
+    "as it stands; run tarvek again for the law's cam.\n",
+    "WARNUNG: f1.txt weicht in %d von %d Zeilen ueber die gedruckten Stellen hinaus vom "
+    "Hubgesetz aus f0.txt ab, zuerst bei phi=%d (Zeile %d): von Hand geaendert oder aus anderen "
+    "Parametern erzeugt. Sie wird gezeichnet, wie sie ist; tarvek erneut starten fuer den Nocken "
+    "des Gesetzes.\n"};
 inline constexpr Text<const char*, const char*> kCannotWrite = {
-    "...cannot write %s (%s) - Stop!\n", "...kann Datei %s nicht schreiben (%s) - Stop!\n"};
+    "...cannot write %s (%s)\n", "...kann Datei %s nicht schreiben (%s)\n"};
 inline constexpr Text<double, std::int64_t> kSmallestRadius = {
     "smallest radius of curvature over the rise: rho=%lf at phi=%d\n",
     "Kleinster Kruemmungsradius ueber den Anstieg: rho=%lf bei phi=%d\n"};
@@ -83,10 +107,24 @@ inline constexpr Text<std::int64_t> kNoRoomForFall = {
     "...der Anstieg reicht ueber 180 Grad (phi=%d): kein Platz fuer den gespiegelten Abstieg, "
     "kein Nocken gezeichnet\n"};
 inline constexpr Text<const char*> kNotWritten = {
+    "...not written: %s (for this cam it cannot be made)\n",
+    "...nicht geschrieben: %s (fuer diesen Nocken nicht moeglich)\n"};
+inline constexpr Text<const char*> kNotWrittenRemoved = {
     "...not written: %s (for this cam it cannot be made; an earlier one is removed)\n",
     "...nicht geschrieben: %s (fuer diesen Nocken nicht moeglich; eine fruehere Datei ist "
     "entfernt)\n"};
 inline constexpr Text<const char*> kWritten = {"written: %s\n", "geschrieben: %s\n"};
+inline constexpr Text<const char*> kRemovedEarlier = {
+    "...removed: %s, left by an earlier run (this run does not make it)\n",
+    "...entfernt: %s, von einem frueheren Lauf (dieser Lauf erzeugt die Datei nicht)\n"};
+inline constexpr Text<const char*, const char*> kCannotRemove = {
+    "...cannot remove %s, left by an earlier run (%s)\n",
+    "...kann Datei %s eines frueheren Laufs nicht entfernen (%s)\n"};
+inline constexpr Text<std::int64_t> kOutputsFailed = {
+    "...%d of the outputs not written or not removed (see above) - Stop!\n",
+    "...%d der Ausgaben nicht geschrieben oder nicht entfernt (siehe oben) - Stop!\n"};
+// In place of a figure that is not a finite number.
+inline constexpr Text kOutOfRange = {"(out of range)", "(ausserhalb des Zahlenbereichs)"};
 
 // Texts inside the pictures.
 inline constexpr Text kLiftTitle = {"Lift, velocity, acceleration and jerk over the cam angle",
@@ -152,6 +190,42 @@ inline constexpr Text<std::int64_t, const char*> kValvetrainMassTwice = {
     "...valvetrain.txt line %d: %s: give either moving_mass or the part masses - Stop!\n",
     "...valvetrain.txt Zeile %d: %s: entweder moving_mass oder die Einzelmassen angeben - "
     "Stop!\n"};
+inline constexpr Text<std::int64_t, const char*, const char*, const char*, const char*, const char*>
+    kValvetrainOutOfRange = {
+        "...valvetrain.txt line %d: %s = %s lies outside the plausible range, %s to %s%s - Stop!\n",
+        "...valvetrain.txt Zeile %d: %s = %s liegt ausserhalb des plausiblen Bereichs, %s bis %s%s "
+        "- "
+        "Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainSpeedTooLow = {
+    "...valvetrain.txt line %d: rpm: the speed %s lies below 100 rpm. A comma separates two "
+    "speeds, so write 6500, not 6,500 - Stop!\n",
+    "...valvetrain.txt Zeile %d: rpm: die Drehzahl %s liegt unter 100 U/min. Ein Komma trennt "
+    "zwei Drehzahlen, also 6500 statt 6,500 schreiben - Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainRepeatedSpeed = {
+    "...valvetrain.txt line %d: rpm: the speed %s is given twice - Stop!\n",
+    "...valvetrain.txt Zeile %d: rpm: die Drehzahl %s ist zweimal angegeben - Stop!\n"};
+inline constexpr Text<std::int64_t, double, const char*, const char*> kValvetrainPartsMass = {
+    "...valvetrain.txt line %d: the part masses give an effective moving mass of %lf kg, outside "
+    "the plausible range, %s to %s kg - Stop!\n",
+    "...valvetrain.txt Zeile %d: die Einzelmassen ergeben eine wirksame bewegte Masse von %lf kg, "
+    "ausserhalb des plausiblen Bereichs, %s bis %s kg - Stop!\n"};
+inline constexpr Text<std::int64_t, std::int64_t> kValvetrainTooLong = {
+    "...valvetrain.txt line %d: the file runs past %d characters, more than a valve train needs "
+    "- Stop!\n",
+    "...valvetrain.txt Zeile %d: die Datei geht ueber %d Zeichen hinaus, mehr als ein Ventiltrieb "
+    "braucht - Stop!\n"};
+// The units of the plausible ranges, after the upper bound.
+inline constexpr Text kUnitNone = {"", ""};
+inline constexpr Text kUnitMm = {" mm", " mm"};
+inline constexpr Text kUnitIn = {" in", " in"};
+inline constexpr Text kUnitKg = {" kg", " kg"};
+inline constexpr Text kUnitKgM2 = {" kg m^2", " kg m^2"};
+inline constexpr Text kUnitN = {" N", " N"};
+inline constexpr Text kUnitNPerMm = {" N/mm", " N/mm"};
+inline constexpr Text kUnitNPerIn = {" N/in", " N/in"};
+inline constexpr Text kUnitRpm = {" rpm", " U/min"};
+inline constexpr Text kUnitMPa = {" MPa", " MPa"};
+inline constexpr Text kUnitCrankDegrees = {" degrees crank", " Grad KW"};
 inline constexpr Text<std::int64_t, const char*> kValvetrainInertiaNeedsArm = {
     "...valvetrain.txt line %d: %s needs rocker_valve_arm - Stop!\n",
     "...valvetrain.txt Zeile %d: %s braucht rocker_valve_arm - Stop!\n"};

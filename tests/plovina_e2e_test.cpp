@@ -219,6 +219,26 @@ TEST_F(PlovinaE2E, ATableCutShortIsRefused) {
   EXPECT_EQ(box.read("cam.svg"), earlier.at("cam.svg"));
 }
 
+// f1.txt as a link to an endless file of NUL bytes: refused at its first line, every earlier
+// output kept. A blank line at its end, which editors add, is no fault.
+TEST_F(PlovinaE2E, AnEndlessTableIsRefusedABlankLastLineIsNot) {
+  const std::string table = box.read("f1.txt");
+  const auto earlier = snapshot(box);
+  std::filesystem::remove(box.dir() / "f1.txt");
+  std::filesystem::create_symlink("/dev/zero", box.dir() / "f1.txt");
+  // `timeout` only turns a hang into a failure.
+  EXPECT_EQ(shell(std::string("timeout 60 ") + PLOVINA_BINARY), 2);
+  EXPECT_TRUE(testing::ends_with(box.console(),
+                                 "...f1.txt line 1 is not a row of the motion table - Stop!\n"))
+      << box.console();
+  std::filesystem::remove(box.dir() / "f1.txt");
+  box.write("f1.txt", table);
+  EXPECT_EQ(snapshot(box), earlier);
+  box.write("f1.txt", table + "\n");
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0) << box.console();
+  EXPECT_EQ(box.read("contour.dxf"), earlier.at("contour.dxf"));
+}
+
 TEST_F(PlovinaE2E, FractionalPhi3IsReported) {
   box.write("f0.txt", "ENGLISH\n30 35 30 45.5 0.3 9 0.9 18\n");
   ASSERT_EQ(box.run(TARVEK_BINARY), 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -173,7 +174,7 @@ class FullDisk final : public RunFiles {
     return 0;
   }
   void abandon_writing(PendingFile&) override {}
-  void remove(const char*) override {}
+  int remove(const char*) override { return ENOENT; }
   int finished = 0;
 
  private:

@@ -109,6 +109,62 @@ TEST_F(ValvetrainE2E, BadInputKeepsTheEarlierAnalysis) {
   EXPECT_TRUE(no_temporaries(box));
 }
 
+// A new cam or a new valvetrain.txt never leaves the analysis of the old one beside it: each file
+// this run does not write is removed and named.
+TEST_F(ValvetrainE2E, NoAnalysisOfAnEarlierCamStays) {
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  const char* analysis[] = {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"};
+  for (const char* name : analysis) ASSERT_TRUE(box.exists(name)) << name;
+  box.write("f0.txt", "ENGLISH\n30 200 30 45 0.3 9 0.9 18\n");  // the rise passes 180 degrees
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
+  for (const char* name : analysis) {
+    EXPECT_FALSE(box.exists(name)) << name;
+    EXPECT_TRUE(contains(box.console(), std::string("...removed: ") + name +
+                                            ", left by an earlier run (this run does not make "
+                                            "it)\n"))
+        << name << box.console();
+  }
+  EXPECT_TRUE(testing::ends_with(
+      box.console(), "...3 of the outputs not written or not removed (see above) - Stop!\n"))
+      << box.console();
+  // Without valvetrain.txt nothing is left to remove, and nothing is said about it.
+  box.write("f0.txt", read_file(TARVEK_EXAMPLE));
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  std::filesystem::remove(box.dir() / "valvetrain.txt");
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_FALSE(contains(box.console(), "removed")) << box.console();
+}
+
+// An earlier output that cannot be removed is named with the reason, and the run fails.
+TEST_F(ValvetrainE2E, AnEarlierOutputThatCannotBeRemoved) {
+  std::filesystem::create_directory(box.dir() / "dynamics.svg");
+  box.write("dynamics.svg/keep.txt", "the user's\n");
+  box.write("valvetrain.txt", "lash = 0.2\n");  // no dynamics
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
+  EXPECT_TRUE(contains(box.console(),
+                       "written: valve_lift.foam\n"
+                       "...cannot remove dynamics.svg, left by an earlier run (Is a directory)\n"
+                       "...1 of the outputs not written or not removed (see above) - Stop!\n"))
+      << box.console();
+  EXPECT_EQ(box.read("dynamics.svg/keep.txt"), "the user's\n");
+}
+
+// valvetrain.txt as a link to an endless file: refused at its length, every earlier output kept.
+TEST_F(ValvetrainE2E, AnEndlessFileIsRefused) {
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  const std::string csv = box.read("valve_lift.csv");
+  std::filesystem::remove(box.dir() / "valvetrain.txt");
+  std::filesystem::create_symlink("/dev/zero", box.dir() / "valvetrain.txt");
+  // `timeout` only turns a hang into a failure.
+  EXPECT_EQ(shell(std::string("timeout 60 ") + PLOVINA_BINARY), 2);
+  EXPECT_TRUE(testing::ends_with(box.console(),
+                                 "...valvetrain.txt line 1: the file runs past 65536 characters, "
+                                 "more than a valve train needs - Stop!\n"))
+      << box.console();
+  EXPECT_EQ(box.read("valve_lift.csv"), csv);
+}
+
 TEST_F(ValvetrainE2E, InchesGiveTheSameValveTrain) {
   // The example's cam and valve train drawn in inches: lengths / 25.4, spring rate N/in
   // = 30 N/mm * 25.4. Angles, forces and speeds come out as in millimetres.

@@ -10,34 +10,46 @@
 namespace tarvek::plovina {
 namespace {
 
-const Text<std::int64_t, const char*>& message_of(ValvetrainRead::Problem problem) {
+// The message of a problem, in the run's language: its arguments differ by problem, so the
+// caller prints it with the arguments of its kind.
+const char* message_of(ValvetrainRead::Problem problem, Language language) {
   using Problem = ValvetrainRead::Problem;
   switch (problem) {
     case Problem::UnknownName:
-      return text::kValvetrainUnknownName;
+      return text::kValvetrainUnknownName.in(language).text();
     case Problem::RepeatedName:
-      return text::kValvetrainRepeatedName;
+      return text::kValvetrainRepeatedName.in(language).text();
     case Problem::NotFinite:
-      return text::kValvetrainNotFinite;
+      return text::kValvetrainNotFinite.in(language).text();
     case Problem::Negative:
-      return text::kValvetrainNegative;
+      return text::kValvetrainNegative.in(language).text();
     case Problem::NotPositive:
-      return text::kValvetrainNotPositive;
+      return text::kValvetrainNotPositive.in(language).text();
     case Problem::BadUnit:
-      return text::kValvetrainBadUnit;
+      return text::kValvetrainBadUnit.in(language).text();
     case Problem::BadRpmList:
-      return text::kValvetrainBadRpmList;
+      return text::kValvetrainBadRpmList.in(language).text();
     case Problem::BadPoisson:
-      return text::kValvetrainBadPoisson;
+      return text::kValvetrainBadPoisson.in(language).text();
     case Problem::MassTwice:
-      return text::kValvetrainMassTwice;
+      return text::kValvetrainMassTwice.in(language).text();
     case Problem::InertiaNeedsArm:
-      return text::kValvetrainInertiaNeedsArm;
+      return text::kValvetrainInertiaNeedsArm.in(language).text();
+    case Problem::OutOfRange:
+      return text::kValvetrainOutOfRange.in(language).text();
+    case Problem::SpeedTooLow:
+      return text::kValvetrainSpeedTooLow.in(language).text();
+    case Problem::RepeatedSpeed:
+      return text::kValvetrainRepeatedSpeed.in(language).text();
+    case Problem::PartsMass:
+      return text::kValvetrainPartsMass.in(language).text();
+    case Problem::TooLong:
+      return text::kValvetrainTooLong.in(language).text();
     case Problem::None:
     case Problem::NotNameValue:
       break;
   }
-  return text::kValvetrainUnknownName;  // never asked for None and NotNameValue: they name nothing
+  return text::kValvetrainNotNameValue.in(language).text();
 }
 
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
@@ -47,7 +59,7 @@ void report_window(OutputStream& console, const std::vector<ValveRow>& event, do
     print(console, text::kDurationNotReached.in(language), label);
     return;
   }
-  print(console, text::kDurationAt.in(language), label, w.duration(), w.opens, w.closes);
+  print_figures(console, text::kDurationAt, language, label, w.duration(), w.opens, w.closes);
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
@@ -56,18 +68,18 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
   print(console, text::kAtSpeed.in(language), at.rpm, cam_speed(at.rpm));
-  print(console, text::kContactForce.in(language), at.force[at.peak_force_row],
-        phi(at.peak_force_row), crank(at.peak_force_row), at.force[at.least_force_row],
-        phi(at.least_force_row), crank(at.least_force_row));
-  print(console, text::kCamshaftTorque.in(language), at.torque[at.peak_torque_row],
-        phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row),
-        at.mean_opening_torque);
+  print_figures(console, text::kContactForce, language, at.force[at.peak_force_row],
+                phi(at.peak_force_row), crank(at.peak_force_row), at.force[at.least_force_row],
+                phi(at.least_force_row), crank(at.least_force_row));
+  print_figures(console, text::kCamshaftTorque, language, at.torque[at.peak_torque_row],
+                phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row),
+                at.mean_opening_torque);
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
-    print(console, text::kHertzStress.in(language), peak, phi(at.peak_stress_row),
-          crank(at.peak_stress_row));
+    print_figures(console, text::kHertzStress, language, peak, phi(at.peak_stress_row),
+                  crank(at.peak_stress_row));
     if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
-      print(console, text::kStressTooHigh.in(language), peak, in.allowable_stress / 1e6);
+      print_figures(console, text::kStressTooHigh, language, peak, in.allowable_stress / 1e6);
     }
   }
   if (at.undercut) {
@@ -79,7 +91,7 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
     }
   }
   if (separation.possible && at.rpm >= separation.rpm) {
-    print(console, text::kFloatsAtSpeed.in(language), at.rpm, separation.rpm);
+    print_figures(console, text::kFloatsAtSpeed, language, at.rpm, separation.rpm);
   }
 }
 
@@ -87,10 +99,32 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
 
 void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
                                Language language) {
-  if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-    print(console, text::kValvetrainNotNameValue.in(language), read.line);
-  } else {
-    print(console, message_of(read.problem).in(language), read.line, read.name.c_str());
+  const char* message = message_of(read.problem, language);
+  const ValueRange& range = read.range;
+  using Problem = ValvetrainRead::Problem;
+  switch (read.problem) {
+    case Problem::NotNameValue:
+      runtime::print(console, message, {read.line});
+      break;
+    case Problem::OutOfRange:
+      runtime::print(console, message,
+                     {read.line, read.name.c_str(), read.value.c_str(), range.low_text,
+                      range.high_text, range.unit->in(language).text()});
+      break;
+    case Problem::SpeedTooLow:
+    case Problem::RepeatedSpeed:
+      runtime::print(console, message, {read.line, read.value.c_str()});
+      break;
+    case Problem::PartsMass:
+      runtime::print(console, message,
+                     {read.line, read.input.moving_mass, range.low_text, range.high_text});
+      break;
+    case Problem::TooLong:
+      runtime::print(console, message, {read.line, kMaxValvetrainChars});
+      break;
+    default:
+      runtime::print(console, message, {read.line, read.name.c_str()});
+      break;
   }
 }
 
@@ -116,19 +150,22 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
   print(out, ")\n");
 }
 
-int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
-                   const CamParameters& p, Language language, Outputs& outputs) {
+int read_valvetrain_file(RunFiles& files, OutputStream& console, Language language,
+                         ValvetrainFile& file) {
+  using Problem = ValvetrainRead::Problem;
   InputStream stream;
-  if (!files.open_for_reading("valvetrain.txt", stream)) {
-    print(console, text::kValvetrainNeeded.in(language));
-    return kStatusSuccess;
-  }
+  file.present = files.open_for_reading("valvetrain.txt", stream);
+  if (!file.present) return kStatusSuccess;
   const ValvetrainRead read = read_valvetrain(stream);
-  if (read.problem != ValvetrainRead::Problem::None) {
-    report_valvetrain_problem(console, read, language);
-    return kStatusStop;
-  }
-  const ValvetrainInput& in = read.input;
+  file.input = read.input;
+  if (read.problem == Problem::None) return kStatusSuccess;
+  report_valvetrain_problem(console, read, language);
+  return kStatusStop;
+}
+
+void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
+                    const CamParameters& p, const ValvetrainInput& in, Language language,
+                    Outputs& outputs) {
   const char* unit = in.inches ? "in" : "mm";
 
   // The valve's motion.
@@ -145,13 +182,13 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     print(console, text::kValveNeverOpens.in(language));
   } else {
     const LiftWindow at_lash = lift_window(event, 0);
-    print(console, text::kValveOpens.in(language), at_lash.opens, at_lash.closes,
-          at_lash.duration());
+    print_figures(console, text::kValveOpens, language, at_lash.opens, at_lash.closes,
+                  at_lash.duration());
     // The customary lifts for comparing durations, in the unit of the tables.
     report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
     report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
-    print(console, text::kPeakValveLift.in(language), event[peak].lift, unit,
-          event[peak].crank_deg);
+    print_figures(console, text::kPeakValveLift, language, event[peak].lift, unit,
+                  event[peak].crank_deg);
   }
 
   // The dynamics.
@@ -165,7 +202,8 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     separation = separation_speed(event, in);
     if (separation.possible) {
       const ValveRow& at = event[separation.row];
-      print(console, text::kSeparationSpeed.in(language), separation.rpm, at.phi, at.crank_deg);
+      print_figures(console, text::kSeparationSpeed, language, separation.rpm, at.phi,
+                    at.crank_deg);
     } else {
       print(console, text::kNoSeparation.in(language));
     }
@@ -186,7 +224,6 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
       write_dynamics_svg(out, event, speeds, in, separation, language);
     });
   }
-  return kStatusSuccess;
 }
 
 }  // namespace tarvek::plovina
