@@ -121,25 +121,25 @@
 
   // ---- fields -------------------------------------------------------------------------------
 
-  // One labelled field: its input (a text or a select), its unit, and the message below it that
-  // says what is wrong with it.
-  function makeField(spec, id, rowClass) {
+  // One labelled field for `entry` of PARAMETERS or VALVETRAIN: its input (a text or a select),
+  // its unit, and the message below it that says what is wrong with it.
+  function makeField(entry, id, rowClass) {
     const row = element('div', { class: rowClass });
-    const tip = `${spec.name}: ${spec.meaning}`;
-    const label = element('label', { for: id, title: tip }, spec.name);
+    const tip = `${entry.name}: ${entry.meaning}`;
+    const label = element('label', { for: id, title: tip }, entry.name);
     let input;
-    if (spec.choices) {
+    if (entry.choices) {
       input = element('select', { id, title: tip });
-      for (const c of spec.choices) input.append(element('option', { value: c }, c));
+      for (const c of entry.choices) input.append(element('option', { value: c }, c));
     } else {
-      input = element('input', { type: 'text', id, name: spec.name, inputmode: 'decimal',
+      input = element('input', { type: 'text', id, name: entry.name, inputmode: 'decimal',
                                  spellcheck: 'false', autocomplete: 'off', title: tip });
     }
     const unit = element('span', { class: 'unit', title: tip });
     const message = element('div', { class: 'message', id: 'm-' + id });
     message.hidden = true;
     row.append(label, input, unit, message);
-    return { spec, row, input, unit, message, converted: null, markedBy: null };
+    return { entry, row, input, unit, message, converted: null, markedBy: null };
   }
 
   // Marks the field with `text`, or clears it (null); `by` says who found it: the page's check
@@ -156,12 +156,12 @@
   }
 
   // The unit a field shows: "len" stands for the length unit.
-  function unitText(spec, unit) { return (spec.unit || '').replace('len', unit); }
+  function unitText(entry, unit) { return (entry.unit || '').replace('len', unit); }
 
   // The field's value in the other unit, as `unit`'s figure. A figure just converted and not
   // changed since goes back to the text it came from.
   function convertField(field, from, to) {
-    const power = field.spec.length;
+    const power = field.entry.length;
     const text = field.input.value.trim();
     if (!power || from === to || text === '') return;
     if (field.converted && field.converted.to === text && field.converted.unit === from) {
@@ -305,7 +305,7 @@
     // The unit names (`name` for the length unit) and the sliders' ranges in `unit`.
     showUnit(unit, name) {
       this.fields.forEach((f, i) => {
-        const p = f.spec;
+        const p = f.entry;
         setText(f.unit, unitText(p, name));
         const range = unit === 'in' && p.inch ? p.inch : p;
         const s = this.sliders[i];
@@ -327,7 +327,7 @@
     read() {
       const texts = [], values = [], problems = [];
       this.fields.forEach((f) => {
-        const name = f.spec.name;
+        const name = f.entry.name;
         const text = f.input.value.trim();
         texts.push(text);
         let why = null;
@@ -377,7 +377,7 @@
 
     toHash(q) {
       q.set('lang', $('language').value);
-      this.fields.forEach((f) => q.set(f.spec.name, f.input.value.trim()));
+      this.fields.forEach((f) => q.set(f.entry.name, f.input.value.trim()));
     },
     fromHash(q) {
       if (!PARAMETERS.some((p) => q.has(p.name))) return false;
@@ -419,7 +419,7 @@
       $('save-valvetrain').addEventListener('click', (e) => offerDownload(e.currentTarget, this.read().text));
     },
 
-    field(name) { return this.fields.find((f) => f.spec.name === name); },
+    field(name) { return this.fields.find((f) => f.entry.name === name); },
     on() { return $('valvetrain-on').checked; },
     turnOn() {
       $('valvetrain-on').checked = true;
@@ -427,7 +427,7 @@
     },
 
     showUnit(unit, name) {
-      for (const f of this.fields) setText(f.unit, unitText(f.spec, name));
+      for (const f of this.fields) setText(f.unit, unitText(f.entry, name));
     },
     convertUnit(from, to) { for (const f of this.fields) convertField(f, from, to); },
 
@@ -437,9 +437,9 @@
       for (const f of this.fields) {
         const value = f.input.value.trim();
         if (value === '') continue;
-        if (/[\n\r]/.test(value)) problems.push({ field: f, text: `${f.spec.name} holds a line break: one value per line` });
-        else if (value.includes('#')) problems.push({ field: f, text: `${f.spec.name} holds a #, which starts a comment in valvetrain.txt` });
-        lines.push(`${f.spec.name} = ${value}\n`);
+        if (/[\n\r]/.test(value)) problems.push({ field: f, text: `${f.entry.name} holds a line break: one value per line` });
+        else if (value.includes('#')) problems.push({ field: f, text: `${f.entry.name} holds a #, which starts a comment in valvetrain.txt` });
+        lines.push(`${f.entry.name} = ${value}\n`);
         owners.push(f);
       }
       return { text: lines.join(''), problems, owners };
@@ -452,14 +452,14 @@
         for (const line of linesOf(result.console[1])) {
           const m = VALVETRAIN_STOP.exec(line);
           const field = m && this.owners[Number(m[1]) - 1];
-          if (field) stop = { field, text: m[2].includes(field.spec.name) ? m[2] : `${field.spec.name} ${m[2]}` };
+          if (field) stop = { field, text: m[2].includes(field.entry.name) ? m[2] : `${field.entry.name} ${m[2]}` };
         }
       }
       for (const f of this.fields) {
         if (stop && stop.field === f) markField(f, stop.text, 'run');
         else if (f.markedBy === 'run') markField(f, null);
       }
-      if (stop && stop.field.spec.part) $('parts-group').open = true;
+      if (stop && stop.field.entry.part) $('parts-group').open = true;
       return stop;
     },
 
@@ -476,13 +476,13 @@
     toHash(q) {
       if (!this.on()) return;
       q.set('valvetrain', '1');
-      for (const f of this.fields) q.set(f.spec.name, f.input.value.trim());
+      for (const f of this.fields) q.set(f.entry.name, f.input.value.trim());
     },
     fromHash(q) {
       if (q.get('valvetrain') !== '1') return false;
       this.turnOn();
       for (const f of this.fields) {
-        if (q.has(f.spec.name)) { f.input.value = q.get(f.spec.name); f.converted = null; }
+        if (q.has(f.entry.name)) { f.input.value = q.get(f.entry.name); f.converted = null; }
       }
       setUnit(this.field('unit').input.value, false);
       this.openParts();
@@ -490,7 +490,7 @@
     },
 
     openParts() {
-      if (this.fields.some((f) => f.spec.part && f.input.value.trim() !== '')) $('parts-group').open = true;
+      if (this.fields.some((f) => f.entry.part && f.input.value.trim() !== '')) $('parts-group').open = true;
     },
 
     // The fields from a valvetrain.txt, read by plovina's rules ('#' to the end of a line is a
@@ -511,14 +511,14 @@
         if (name === '') why = 'is not of the form name = value';
         else if (!field) why = `gives ${name}, which plovina does not know`;
         else if (given.has(name)) why = `gives ${name} a second time`;
-        else if (field.spec.choices && !field.spec.choices.includes(value)) {
-          why = `gives ${name} as "${value}", not ${field.spec.choices.join(' or ')}`;
+        else if (field.entry.choices && !field.entry.choices.includes(value)) {
+          why = `gives ${name} as "${value}", not ${field.entry.choices.join(' or ')}`;
         }
         if (why !== null) left.push(`line ${i + 1} ${why}`);
         else given.set(name, value);
       });
       for (const f of this.fields) {
-        f.input.value = given.has(f.spec.name) ? given.get(f.spec.name) : (f.spec.choices ? f.spec.choices[0] : '');
+        f.input.value = given.has(f.entry.name) ? given.get(f.entry.name) : (f.entry.choices ? f.entry.choices[0] : '');
         f.converted = null;
       }
       setUnit(this.field('unit').input.value, false);
@@ -656,7 +656,7 @@
         const recognised = figureLine(text, run.language);
         if (recognised) found.push(recognised);
         let meaning = recognised ? meaningOf(recognised, run) : '';
-        if (stop && VALVETRAIN_STOP.test(text)) meaning = `marked at the field ${stop.field.spec.name}`;
+        if (stop && VALVETRAIN_STOP.test(text)) meaning = `marked at the field ${stop.field.entry.name}`;
         setText(li.firstChild, text);
         setText(li.lastChild, meaning);
         setHidden(li.lastChild, meaning === '');
