@@ -52,14 +52,19 @@ int run_tarvek_here(tarvek::RunFiles& files, tarvek::OutputStream& console) {
 // The console lines the page picks its figures from, by the name the page asks for.
 struct NamedText {
   const char* name;
-  const tarvek::Text* text;
+  const char* english;
+  const char* german;
 };
+template <typename... Args>
+constexpr NamedText named(const char* name, const tarvek::Text<Args...>& text) {
+  return {name, text.english.text(), text.german.text()};
+}
 constexpr NamedText kNamedTexts[] = {
-    {"radius_middle", &tarvek::text::kRadiusMiddle},
-    {"radius_top", &tarvek::text::kRadiusTop},
-    {"smallest_radius", &tarvek::text::kSmallestRadius},
-    {"largest_radius", &tarvek::text::kLargestRadius},
-    {"separation_speed", &tarvek::text::kSeparationSpeed},
+    named("radius_middle", tarvek::text::kRadiusMiddle),
+    named("radius_top", tarvek::text::kRadiusTop),
+    named("smallest_radius", tarvek::text::kSmallestRadius),
+    named("largest_radius", tarvek::text::kLargestRadius),
+    named("separation_speed", tarvek::text::kSeparationSpeed),
 };
 
 }  // namespace
@@ -153,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE int designer_scan(const char* text, double* value) {
 EMSCRIPTEN_KEEPALIVE const char* designer_text(const char* name, int german) {
   for (const NamedText& t : kNamedTexts) {
     if (std::strcmp(name, t.name) == 0) {
-      return t.text->in(german == 1 ? tarvek::Language::German : tarvek::Language::English);
+      return german == 1 ? t.german : t.english;
     }
   }
   return "";
