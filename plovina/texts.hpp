@@ -99,6 +99,16 @@ inline constexpr Text kAccelerationPanel = {"acceleration a (lift per radian squ
                                             "Beschleunigung a (Hub pro Radiant zum Quadrat)"};
 inline constexpr Text kJerkPanel = {"jerk da/dphi (lift per radian cubed)",
                                     "Ruck da/dphi (Hub pro Radiant hoch drei)"};
+// The same, when valvetrain.txt names the length unit.
+inline constexpr Text kLiftPanelIn = {"lift s (%s)", "Hub s (%s)"};
+inline constexpr Text kVelocityPanelIn = {"velocity v (%s per radian)",
+                                          "Geschwindigkeit v (%s pro Radiant)"};
+inline constexpr Text kAccelerationPanelIn = {"acceleration a (%s per radian squared)",
+                                              "Beschleunigung a (%s pro Radiant zum Quadrat)"};
+inline constexpr Text kJerkPanelIn = {"jerk da/dphi (%s per radian cubed)",
+                                      "Ruck da/dphi (%s pro Radiant hoch drei)"};
+// Beside the arrow of the jerk panel where the acceleration jumps.
+inline constexpr Text kAccelerationJump = {"a jumps by", "a springt um"};
 inline constexpr Text kAngleAxis = {"cam angle phi (degrees)", "Nockenwinkel phi (Grad)"};
 inline constexpr Text kDivisionName[4] = {{"pre-cam", "Vornocken"},
                                           {"1st division", "1. Hauptnocken"},

@@ -85,6 +85,14 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
 
 }  // namespace
 
+const char* valvetrain_length_unit(RunFiles& files) {
+  InputStream stream;
+  if (!files.open_for_reading("valvetrain.txt", stream)) return nullptr;
+  const ValvetrainRead read = read_valvetrain(stream);
+  if (read.problem != ValvetrainRead::Problem::None) return nullptr;
+  return read.input.inches ? "in" : "mm";
+}
+
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
   const char* unit = in.inches ? "in" : "mm";
