@@ -253,8 +253,14 @@ inline constexpr Text kPreCamMismatch = {
 
 // Texts inside dynamics.svg.
 inline constexpr Text kDynamicsTitle = {
-    "Contact force and Hertz stress over the cam angle",
-    "Kontaktkraft und Hertzsche Pressung ueber dem Nockenwinkel"};
+    "Valve lift, contact force, camshaft torque and Hertz stress",
+    "Ventilhub, Kontaktkraft, Nockenwellenmoment und Hertzsche Pressung"};
+inline constexpr Text kDynamicsTitleNoStress = {"Valve lift, contact force and camshaft torque",
+                                                "Ventilhub, Kontaktkraft und Nockenwellenmoment"};
+inline constexpr Text kValveLiftPanel = {"valve lift (%s) over the crank angle",
+                                         "Ventilhub (%s) ueber dem Kurbelwinkel"};
+inline constexpr Text kCrankAxis = {"crank angle (degrees)", "Kurbelwinkel (Grad)"};
+inline constexpr Text kTorquePanel = {"camshaft torque T (N m)", "Nockenwellenmoment T (N m)"};
 inline constexpr Text kForcePanel = {"contact force at the cam F_c (N)",
                                      "Kontaktkraft am Nocken F_c (N)"};
 inline constexpr Text kStressPanel = {"Hertz stress (MPa)", "Hertzsche Pressung (MPa)"};
@@ -262,5 +268,7 @@ inline constexpr Text kSpringForceLegend = {"spring force at the cam", "Federkra
 inline constexpr Text kSpeedLegend = {"%.0f rpm", "%.0f U/min"};
 inline constexpr Text kSeparationMark = {"separation at %.0f rpm", "Abheben bei %.0f U/min"};
 inline constexpr Text kAllowableLegend = {"allowable %.0f MPa", "zulaessig %.0f MPa"};
+inline constexpr Text kAllowableAbove = {"; allowable %.0f MPa, above the scale",
+                                         "; zulaessig %.0f MPa, ueber der Skala"};
 
 }  // namespace tarvek::text

@@ -58,6 +58,31 @@ TEST_F(ValvetrainE2E, DynamicsPictureRenders) {
   EXPECT_EQ(image.substr(1, 3), "PNG");
 }
 
+// Twelve and twenty speeds: the legend widens the page beside the plot, and librsvg draws it.
+TEST_F(ValvetrainE2E, DynamicsPictureRendersForManySpeeds) {
+  REQUIRE_TOOL(have("rsvg-convert"), "rsvg-convert (librsvg2-bin)");
+  const std::string example = read_file(TARVEK_EXAMPLE_VALVETRAIN);
+  for (const char* rpm : {"rpm = 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, "
+                          "11000, 12000",
+                          "rpm = 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, "
+                          "6000, 6500, 7000, 7500, 8000, 8500, 9000, 9500, 10000"}) {
+    std::string valvetrain = example;
+    valvetrain.replace(valvetrain.find("rpm = 3000, 6000"), 16, rpm);
+    box.write("valvetrain.txt", valvetrain);
+    ASSERT_EQ(box.run(PLOVINA_BINARY), 0) << rpm;
+    EXPECT_TRUE(contains(box.read("dynamics.svg"), ">10000 rpm<")) << rpm;
+    EXPECT_EQ(shell("rsvg-convert -o dynamics.png dynamics.svg"), 0) << box.errors();
+    EXPECT_EQ(box.errors(), "") << rpm;
+    const std::string image = box.read("dynamics.png");
+    ASSERT_GT(image.size(), 1000u) << rpm;
+    EXPECT_EQ(image.substr(1, 3), "PNG") << rpm;
+    // The PNG's width, big-endian at byte 16: the page of 960 units and the legend beside it.
+    const auto byte = [&image](std::size_t i) { return static_cast<unsigned char>(image[i]); };
+    const unsigned width = byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
+    EXPECT_GT(width, 1000u) << rpm;
+  }
+}
+
 TEST_F(ValvetrainE2E, CsvParsesWithTheCsvModule) {
   REQUIRE_TOOL(have(kPython), "python3");
   ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
