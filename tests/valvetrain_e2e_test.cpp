@@ -86,22 +86,22 @@ TEST_F(ValvetrainE2E, DynamicsPictureRendersForManySpeeds) {
 TEST_F(ValvetrainE2E, CsvParsesWithTheCsvModule) {
   REQUIRE_TOOL(have(kPython), "python3");
   ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
-  // Header, units, then 281 rows (phi 0 to 280) of six numbers, crank angle rising by 2 from
-  // 2*(0 - 140) + 110 = -170 to 390, the valve lift peaking at 9.1 mm.
+  // One header line with the units in the names, read without options: 281 rows (phi 0 to 280)
+  // of six numbers, crank angle rising by 2 from 2*(0 - 140) + 110 = -170 to 390, the valve lift
+  // peaking at 9.1 mm.
   box.write("check.py",
             "import csv\n"
-            "rows = list(csv.reader(open('valve_lift.csv', newline='')))\n"
-            "print(','.join(rows[0]))\n"
-            "print(','.join(rows[1]))\n"
-            "data = [[float(x) for x in r] for r in rows[2:]]\n"
+            "reader = csv.DictReader(open('valve_lift.csv', newline=''))\n"
+            "data = [{k: float(v) for k, v in r.items()} for r in reader]\n"
+            "print(','.join(reader.fieldnames))\n"
             "print(len(data), set(len(r) for r in data))\n"
-            "print(data[0][0], data[-1][0], all(b[0] - a[0] == 2 for a, b in zip(data, "
-            "data[1:])))\n"
-            "print(round(max(r[3] for r in data), 6))\n");
+            "crank = [r['crank_deg'] for r in data]\n"
+            "print(crank[0], crank[-1], all(b - a == 2 for a, b in zip(crank, crank[1:])))\n"
+            "print(round(max(r['valve_lift_mm'] for r in data), 6))\n");
   ASSERT_EQ(shell(std::string(kPython) + " check.py"), 0) << box.errors();
   EXPECT_EQ(box.console(),
-            "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n"
-            "deg,deg,mm,mm,mm/crank deg,mm/crank deg^2\n"
+            "crank_deg,cam_deg,tappet_lift_mm,valve_lift_mm,valve_velocity_mm_per_crank_deg,"
+            "valve_acceleration_mm_per_crank_deg2\n"
             "281 {6}\n"
             "-170.0 390.0 True\n"
             "9.100005\n");

@@ -95,9 +95,13 @@ const char* valvetrain_length_unit(RunFiles& files) {
 
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
+  // One header line, each column's unit in its name, so that any CSV reader takes the table as
+  // it is.
   const char* unit = in.inches ? "in" : "mm";
-  print(out, "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n");
-  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", {unit, unit, unit, unit});
+  print(out,
+        "crank_deg,cam_deg,tappet_lift_%s,valve_lift_%s,valve_velocity_%s_per_crank_deg,"
+        "valve_acceleration_%s_per_crank_deg2\n",
+        {unit, unit, unit, unit});
   const CompiledFormat row("%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
   for (const ValveRow& r : event) {
     row.print(out, {r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
