@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -85,6 +86,10 @@ struct SpeedCase {
   std::size_t speeds;
   std::size_t panels;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* out) {
+  *out << c.scenario;
+}
 
 std::string speed_case_name(const ::testing::TestParamInfo<SpeedCase>& info) {
   return info.param.scenario;

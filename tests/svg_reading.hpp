@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,6 +183,10 @@ inline constexpr CrowdedDesign kCrowdedDesigns[] = {
     {"three_narrow_divisions", "GERMAN\n60 5 5 3 0.01 2 0.9 5\n"},
     {"rise_near_half_a_turn", "ENGLISH\n50 50 40 35 0.3 9 0.9 18\n"},
 };
+
+inline void PrintTo(const CrowdedDesign& design, std::ostream* out) {
+  *out << design.scenario;
+}
 
 inline std::string scenario_name(const ::testing::TestParamInfo<CrowdedDesign>& info) {
   return info.param.scenario;

@@ -49,7 +49,7 @@ struct Panel {
   double bottom() const { return top + page.panel; }
 };
 
-// Round steps over the finite values of the curves and zero.
+// Round steps over the finite values of the curves, zero and `also`.
 Axis value_axis(const std::vector<Curve>& curves, double also = 0) {
   double low = std::min(0.0, also), high = std::max(0.0, also);
   for (const Curve& c : curves) {
