@@ -171,8 +171,10 @@ int run_plovina(RunFiles& files, OutputStream& console) {
 
   // The files.
   Outputs outputs(files, console, language);
-  outputs.write("lift.svg",
-                [&](OutputStream& out) { write_lift_svg(out, table.rows, divisions, language); });
+  const char* unit = valvetrain_length_unit(files);  // the pictures name it when it is known
+  outputs.write("lift.svg", [&](OutputStream& out) {
+    write_lift_svg(out, table.rows, divisions, unit, language);
+  });
   const Contour contour = build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
     // An earlier contour belongs to another cam: it must not be left to be milled.
@@ -180,8 +182,9 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) outputs.cannot_make(name);
     return finish(console, outputs.conclude());
   }
-  outputs.write("cam.svg",
-                [&](OutputStream& out) { write_cam_svg(out, contour, p.RG, undercut, language); });
+  outputs.write("cam.svg", [&](OutputStream& out) {
+    write_cam_svg(out, contour, p.RG, undercut, unit, language);
+  });
   outputs.write("contour.csv", [&](OutputStream& out) { write_contour_csv(out, contour); });
   outputs.write("contour.dxf", [&](OutputStream& out) { write_contour_dxf(out, contour); });
 

@@ -138,6 +138,16 @@ inline constexpr Text kAccelerationPanel = {"acceleration a (lift per radian squ
                                             "Beschleunigung a (Hub pro Radiant zum Quadrat)"};
 inline constexpr Text kJerkPanel = {"jerk da/dphi (lift per radian cubed)",
                                     "Ruck da/dphi (Hub pro Radiant hoch drei)"};
+// The same, when valvetrain.txt names the length unit.
+inline constexpr Text<const char*> kLiftPanelIn = {"lift s (%s)", "Hub s (%s)"};
+inline constexpr Text<const char*> kVelocityPanelIn = {"velocity v (%s per radian)",
+                                                       "Geschwindigkeit v (%s pro Radiant)"};
+inline constexpr Text<const char*> kAccelerationPanelIn = {
+    "acceleration a (%s per radian squared)", "Beschleunigung a (%s pro Radiant zum Quadrat)"};
+inline constexpr Text<const char*> kJerkPanelIn = {"jerk da/dphi (%s per radian cubed)",
+                                                   "Ruck da/dphi (%s pro Radiant hoch drei)"};
+// Beside the arrow of the jerk panel where the acceleration jumps.
+inline constexpr Text kAccelerationJump = {"a jumps by", "a springt um"};
 inline constexpr Text kAngleAxis = {"cam angle phi (degrees)", "Nockenwinkel phi (Grad)"};
 inline constexpr Text<> kDivisionName[4] = {{"pre-cam", "Vornocken"},
                                             {"1st division", "1. Hauptnocken"},
@@ -319,8 +329,14 @@ inline constexpr Text<double, double> kPreCamMismatch = {
 
 // Texts inside dynamics.svg.
 inline constexpr Text kDynamicsTitle = {
-    "Contact force and Hertz stress over the cam angle",
-    "Kontaktkraft und Hertzsche Pressung ueber dem Nockenwinkel"};
+    "Valve lift, contact force, camshaft torque and Hertz stress",
+    "Ventilhub, Kontaktkraft, Nockenwellenmoment und Hertzsche Pressung"};
+inline constexpr Text kDynamicsTitleNoStress = {"Valve lift, contact force and camshaft torque",
+                                                "Ventilhub, Kontaktkraft und Nockenwellenmoment"};
+inline constexpr Text<const char*> kValveLiftPanel = {"valve lift (%s) over the crank angle",
+                                                      "Ventilhub (%s) ueber dem Kurbelwinkel"};
+inline constexpr Text kCrankAxis = {"crank angle (degrees)", "Kurbelwinkel (Grad)"};
+inline constexpr Text kTorquePanel = {"camshaft torque T (N m)", "Nockenwellenmoment T (N m)"};
 inline constexpr Text kForcePanel = {"contact force at the cam F_c (N)",
                                      "Kontaktkraft am Nocken F_c (N)"};
 inline constexpr Text kStressPanel = {"Hertz stress (MPa)", "Hertzsche Pressung (MPa)"};
@@ -329,5 +345,7 @@ inline constexpr Text<double> kSpeedLegend = {"%.0f rpm", "%.0f U/min"};
 inline constexpr Text<double> kSeparationMark = {"separation at %.0f rpm",
                                                  "Abheben bei %.0f U/min"};
 inline constexpr Text<double> kAllowableLegend = {"allowable %.0f MPa", "zulaessig %.0f MPa"};
+inline constexpr Text<double> kAllowableAbove = {"; allowable %.0f MPa, above the scale",
+                                                 "; zulaessig %.0f MPa, ueber der Skala"};
 
 }  // namespace tarvek::text

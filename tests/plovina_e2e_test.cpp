@@ -82,6 +82,21 @@ TEST_F(PlovinaE2E, PicturesRender) {
   }
 }
 
+// A top beside the middle of the rise, whose labels once ran into each other, renders too.
+TEST_F(PlovinaE2E, CrowdedPicturesRender) {
+  REQUIRE_TOOL(have("rsvg-convert"), "rsvg-convert (librsvg2-bin)");
+  box.write("f0.txt", "ENGLISH\n30 20 30 45 0.3 12 0.9 10\n");
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_TRUE(contains(box.read("cam.svg"), ">top (phi=125)<"));
+  for (const char* name : {"lift", "cam"}) {
+    const std::string svg = std::string(name) + ".svg", png = std::string(name) + ".png";
+    EXPECT_EQ(shell("rsvg-convert -o " + png + " " + svg), 0) << box.errors();
+    EXPECT_EQ(box.errors(), "") << name;
+    EXPECT_EQ(box.read(png).substr(1, 3), "PNG") << name;
+  }
+}
+
 TEST_F(PlovinaE2E, DxfOpensAsOneClosedPolyline) {
   REQUIRE_TOOL(have(kPython) && shell(std::string(kPython) + " -c \"import ezdxf\"") == 0,
                "ezdxf (python3-ezdxf)");

@@ -58,25 +58,50 @@ TEST_F(ValvetrainE2E, DynamicsPictureRenders) {
   EXPECT_EQ(image.substr(1, 3), "PNG");
 }
 
+// Twelve and twenty speeds: the legend widens the page beside the plot, and librsvg draws it.
+TEST_F(ValvetrainE2E, DynamicsPictureRendersForManySpeeds) {
+  REQUIRE_TOOL(have("rsvg-convert"), "rsvg-convert (librsvg2-bin)");
+  const std::string example = read_file(TARVEK_EXAMPLE_VALVETRAIN);
+  for (const char* rpm : {"rpm = 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, "
+                          "11000, 12000",
+                          "rpm = 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, "
+                          "6000, 6500, 7000, 7500, 8000, 8500, 9000, 9500, 10000"}) {
+    std::string valvetrain = example;
+    valvetrain.replace(valvetrain.find("rpm = 3000, 6000"), 16, rpm);
+    box.write("valvetrain.txt", valvetrain);
+    ASSERT_EQ(box.run(PLOVINA_BINARY), 0) << rpm;
+    EXPECT_TRUE(contains(box.read("dynamics.svg"), ">10000 rpm<")) << rpm;
+    EXPECT_EQ(shell("rsvg-convert -o dynamics.png dynamics.svg"), 0) << box.errors();
+    EXPECT_EQ(box.errors(), "") << rpm;
+    const std::string image = box.read("dynamics.png");
+    ASSERT_GT(image.size(), 1000u) << rpm;
+    EXPECT_EQ(image.substr(1, 3), "PNG") << rpm;
+    // The PNG's width, big-endian at byte 16: the page of 960 units and the legend beside it.
+    const auto byte = [&image](std::size_t i) { return static_cast<unsigned char>(image[i]); };
+    const unsigned width = byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
+    EXPECT_GT(width, 1000u) << rpm;
+  }
+}
+
 TEST_F(ValvetrainE2E, CsvParsesWithTheCsvModule) {
   REQUIRE_TOOL(have(kPython), "python3");
   ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
-  // Header, units, then 281 rows (phi 0 to 280) of six numbers, crank angle rising by 2 from
-  // 2*(0 - 140) + 110 = -170 to 390, the valve lift peaking at 9.1 mm.
+  // One header line with the units in the names, read without options: 281 rows (phi 0 to 280)
+  // of six numbers, crank angle rising by 2 from 2*(0 - 140) + 110 = -170 to 390, the valve lift
+  // peaking at 9.1 mm.
   box.write("check.py",
             "import csv\n"
-            "rows = list(csv.reader(open('valve_lift.csv', newline='')))\n"
-            "print(','.join(rows[0]))\n"
-            "print(','.join(rows[1]))\n"
-            "data = [[float(x) for x in r] for r in rows[2:]]\n"
+            "reader = csv.DictReader(open('valve_lift.csv', newline=''))\n"
+            "data = [{k: float(v) for k, v in r.items()} for r in reader]\n"
+            "print(','.join(reader.fieldnames))\n"
             "print(len(data), set(len(r) for r in data))\n"
-            "print(data[0][0], data[-1][0], all(b[0] - a[0] == 2 for a, b in zip(data, "
-            "data[1:])))\n"
-            "print(round(max(r[3] for r in data), 6))\n");
+            "crank = [r['crank_deg'] for r in data]\n"
+            "print(crank[0], crank[-1], all(b - a == 2 for a, b in zip(crank, crank[1:])))\n"
+            "print(round(max(r['valve_lift_mm'] for r in data), 6))\n");
   ASSERT_EQ(shell(std::string(kPython) + " check.py"), 0) << box.errors();
   EXPECT_EQ(box.console(),
-            "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n"
-            "deg,deg,mm,mm,mm/crank deg,mm/crank deg^2\n"
+            "crank_deg,cam_deg,tappet_lift_mm,valve_lift_mm,valve_velocity_mm_per_crank_deg,"
+            "valve_acceleration_mm_per_crank_deg2\n"
             "281 {6}\n"
             "-170.0 390.0 True\n"
             "9.100005\n");

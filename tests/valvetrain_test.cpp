@@ -597,13 +597,24 @@ TEST(ValvetrainFiles, CsvAndFoamOfTheTinyCam) {
   write_valve_lift_csv(out, event, in);
   out.flush();
   EXPECT_EQ(csv,
-            "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n"
-            "deg,deg,mm,mm,mm/crank deg,mm/crank deg^2\n"
+            "crank_deg,cam_deg,tappet_lift_mm,valve_lift_mm,valve_velocity_mm_per_crank_deg,"
+            "valve_acceleration_mm_per_crank_deg2\n"
             "6.000000,-2,0.000000,0.000000,0.000000E+00,0.000000E+00\n"
             "8.000000,-1,0.500000,0.500000,1.309000E-01,2.284641E-03\n"
             "10.000000,0,2.000000,2.750000,0.000000E+00,-4.569283E-03\n"
             "12.000000,1,0.500000,0.500000,-1.309000E-01,2.284641E-03\n"
             "14.000000,2,0.000000,0.000000,0.000000E+00,0.000000E+00\n");
+  // In inches the names say so.
+  ValvetrainInput inches = in;
+  inches.inches = true;
+  std::string inch_csv;
+  OutputStream inch_out;
+  inch_out.attach_memory(&inch_csv);
+  write_valve_lift_csv(inch_out, event, inches);
+  inch_out.flush();
+  EXPECT_EQ(inch_csv.substr(0, inch_csv.find('\n')),
+            "crank_deg,cam_deg,tappet_lift_in,valve_lift_in,valve_velocity_in_per_crank_deg,"
+            "valve_acceleration_in_per_crank_deg2");
   OutputStream foam_out;
   foam_out.attach_memory(&foam);
   write_valve_lift_foam(foam_out, event, in);

@@ -128,11 +128,23 @@ void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read
   }
 }
 
+const char* valvetrain_length_unit(RunFiles& files) {
+  InputStream stream;
+  if (!files.open_for_reading("valvetrain.txt", stream)) return nullptr;
+  const ValvetrainRead read = read_valvetrain(stream);
+  if (read.problem != ValvetrainRead::Problem::None) return nullptr;
+  return read.input.inches ? "in" : "mm";
+}
+
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
+  // One header line, each column's unit in its name, so that any CSV reader takes the table as
+  // it is.
   const char* unit = in.inches ? "in" : "mm";
-  print(out, "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n");
-  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", unit, unit, unit, unit);
+  print(out,
+        "crank_deg,cam_deg,tappet_lift_%s,valve_lift_%s,valve_velocity_%s_per_crank_deg,"
+        "valve_acceleration_%s_per_crank_deg2\n",
+        unit, unit, unit, unit);
   const CompiledFormat<double, double, double, double, double, double> row(
       "%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
   for (const ValveRow& r : event) {

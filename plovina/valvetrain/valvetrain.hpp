@@ -33,6 +33,10 @@ void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
                     const CamParameters& p, const ValvetrainInput& in, Language language,
                     Outputs& outputs);
 
+// The length unit of the tables as valvetrain.txt gives it ("mm" unless it says "in"); nullptr
+// when there is no such file or it does not read without a problem.
+const char* valvetrain_length_unit(RunFiles& files);
+
 // The two tables for engine simulation.
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in);
