@@ -72,9 +72,9 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
     along_the_axis.push_back({-in, 0});
     along_the_axis.push_back({-in, 20});
   }
-  labels.place_first(
-      label_at(text::kPhiZero.in(language).text(), kCentre + kRadius + 30, kCentre - 6, 12, Align::End),
-      along_the_axis);
+  labels.place_first(label_at(text::kPhiZero.in(language).text(), kCentre + kRadius + 30,
+                              kCentre - 6, 12, Align::End),
+                     along_the_axis);
   // The direction of rotation: the follower meets the contour at increasing phi when the cam
   // turns clockwise on the page (the contour's angle runs counter-clockwise).
   const double arc = 48;
@@ -84,8 +84,8 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
         "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f\"/>\n</g>\n",
         kCentre - arc, kCentre, arc, arc, kCentre, kCentre - arc, kCentre - 7, kCentre - arc - 6,
         kCentre, kCentre - arc, kCentre - 7, kCentre - arc + 6);
-  labels.place_beside(Label{text::kRotation.in(language).text(), 0, 0, 12}, {kCentre + 4, kCentre - arc},
-                      0, 2, 200);
+  labels.place_beside(Label{text::kRotation.in(language).text(), 0, 0, 12},
+                      {kCentre + 4, kCentre - arc}, 0, 2, 200);
 
   // Where the follower cannot touch the contour.
   for (const UndercutRange& range : undercut) {
@@ -142,8 +142,9 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
       top.fill = "#b3261e";
       labels.place_beside(top, at, outwards, 8, 100);
     } else if (p.phi == contour.top_phi / 2 || p.phi == contour.top_phi + contour.top_phi / 2) {
-      Label name{p.phi < contour.top_phi ? text::kRise.in(language).text() : text::kFall.in(language).text(), 0,
-                 0, 12};
+      Label name{p.phi < contour.top_phi ? text::kRise.in(language).text()
+                                         : text::kFall.in(language).text(),
+                 0, 0, 12};
       name.fill = "#1f4e9c";
       labels.place_beside(name, at, outwards, 8, 100);
     }
