@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "io/name_value_file.hpp"
 #include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
@@ -83,21 +84,6 @@ const Entry* find_entry(const std::string& name) {
     if (name == e.name) return &e;
   }
   return nullptr;
-}
-
-std::string trimmed(const std::string& text) {
-  const char* blanks = " \t\r\f\v";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// The whole text as one finite number, or false.
-bool finite_number(const std::string& text, double& value) {
-  if (text.empty() || text.find('\0') != std::string::npos) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 // "3000, 6000": numbers separated by commas, each one finite; each also as written.
