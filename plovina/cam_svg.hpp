@@ -16,10 +16,11 @@ namespace tarvek::plovina {
 // radius).
 double scale_bar_length(double largest);
 
-// With `roller` the cam is the roller's (`contour` its as_contour): the pitch curve is drawn
-// dashed and the roller at the top.
+// The cam.svg of this contour; `length_unit` names the length unit of the tables when it is known
+// (nullptr otherwise). With `roller` the cam is the roller's (`contour` its as_contour): the
+// pitch curve is drawn dashed and the roller at the top.
 void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
-                   const std::vector<UndercutRange>& undercut, Language language,
-                   const RollerCam* roller = nullptr);
+                   const std::vector<UndercutRange>& undercut, const char* length_unit,
+                   Language language, const RollerCam* roller = nullptr);
 
 }  // namespace tarvek::plovina

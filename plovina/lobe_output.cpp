@@ -6,7 +6,7 @@
 namespace tarvek::plovina {
 namespace {
 
-const Text& reason_of(LobeStep::Problem problem) {
+const Text<>& reason_of(LobeStep::Problem problem) {
   using Problem = LobeStep::Problem;
   switch (problem) {
     case Problem::NotASolid:
@@ -31,10 +31,10 @@ LengthUnit drawing_unit(const ValvetrainInput* valvetrain) {
   return valvetrain->inches ? LengthUnit::Inch : LengthUnit::Millimetre;
 }
 
-int write_lobe_step(RunFiles& files, OutputStream& console, Outputs& outputs,
-                    const Contour& contour, const ValvetrainInput* valvetrain,
-                    LobeStepMaker make_step, Language language) {
-  if (valvetrain == nullptr || !valvetrain->has_lobe_width) return kStatusSuccess;
+void write_lobe_step(OutputStream& console, Outputs& outputs, const Contour& contour,
+                     const ValvetrainInput* valvetrain, LobeStepMaker make_step,
+                     Language language) {
+  if (valvetrain == nullptr || !valvetrain->has_lobe_width) return;
   // The width back in the length unit of the contour.
   const LobeStep step =
       make_step == nullptr
@@ -42,17 +42,16 @@ int write_lobe_step(RunFiles& files, OutputStream& console, Outputs& outputs,
           : make_step(contour, valvetrain->lobe_width / valvetrain->metres_per_unit,
                       drawing_unit(valvetrain));
   if (step.problem == LobeStep::Problem::NotBuilt) {
+    // An earlier contour.step, of a plovina that had the export, is removed by the run's end.
     print(console, text::kStepNotBuilt.in(language));
-    return kStatusSuccess;
+    return;
   }
   if (step.problem != LobeStep::Problem::None) {
-    files.remove("contour.step");
-    print(console, text::kStepNotWritten.in(language), {reason_of(step.problem).in(language)});
-    return kStatusStop;
+    outputs.cannot_make("contour.step", reason_of(step.problem).in(language).text());
+    return;
   }
   outputs.write("contour.step",
                 [&](OutputStream& out) { out.write(step.text.data(), step.text.size()); });
-  return kStatusSuccess;
 }
 
 }  // namespace tarvek::plovina

@@ -4,7 +4,6 @@
 
 #include "io/language.hpp"
 #include "io/output_stream.hpp"
-#include "io/run_files.hpp"
 #include "plovina/cad.hpp"
 #include "plovina/cam_profile.hpp"
 #include "plovina/outputs.hpp"
@@ -17,12 +16,10 @@ namespace tarvek::plovina {
 LengthUnit drawing_unit(const ValvetrainInput* valvetrain);
 
 // Writes contour.step, the contour extruded by lobe_width, when `valvetrain` gives the width.
-// Without the export (null, or built without OpenCascade) says so in one line. Returns
-// kStatusStop when this contour bounds no solid: the reason is reported and an earlier
-// contour.step removed, since it belongs to another cam. A file that cannot be written is
-// counted by `outputs`.
-int write_lobe_step(RunFiles& files, OutputStream& console, Outputs& outputs,
-                    const Contour& contour, const ValvetrainInput* valvetrain,
-                    LobeStepMaker make_step, Language language);
+// Without the export (null, or built without OpenCascade) says so in one line. When this contour
+// bounds no solid, `outputs` reports it with the reason and removes an earlier contour.step,
+// since it belongs to another cam; a file that cannot be written is counted there too.
+void write_lobe_step(OutputStream& console, Outputs& outputs, const Contour& contour,
+                     const ValvetrainInput* valvetrain, LobeStepMaker make_step, Language language);
 
 }  // namespace tarvek::plovina

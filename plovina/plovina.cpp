@@ -24,10 +24,6 @@
 namespace tarvek::plovina {
 namespace {
 
-int finish(OutputStream& console, int status) {
-  return console.flush() ? status : kStatusStop;
-}
-
 // A velocity step counts when it exceeds this share of the table's largest velocity: the
 // residues of PI = 3.1416 stay near 1e-6 of it.
 constexpr double kVelocityStepShare = 1e-4;
@@ -56,12 +52,11 @@ void report_junctions(OutputStream& console, const CamParameters& p,
     }
   }
   print(console, text::kJunctionHeader.in(language));
-  print(console, text::kLargestVelocityStep.in(language),
-        {velocity->velocity_step(), junction_start(*velocity, language),
-         junction_end(*velocity, language)});
-  print(console, text::kLargestAccelerationStep.in(language),
-        {acceleration->acceleration_step(), junction_start(*acceleration, language),
-         junction_end(*acceleration, language)});
+  print_figures(console, text::kLargestVelocityStep, language, velocity->velocity_step(),
+                junction_start(*velocity, language), junction_end(*velocity, language));
+  print_figures(console, text::kLargestAccelerationStep, language,
+                acceleration->acceleration_step(), junction_start(*acceleration, language),
+                junction_end(*acceleration, language));
 
   // A step counts against the table's own velocities; PI's residues stay far below.
   double fastest = 0;
@@ -69,10 +64,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
   for (const Junction& j : junctions) {
     if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
     if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
-      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
+      print_figures(console, text::kPreCamMismatch, language, j.v_before, j.v_after);
     } else {
-      print(console, text::kVelocityStep.in(language),
-            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
+      print_figures(console, text::kVelocityStep, language, j.velocity_step(),
+                    junction_start(j, language), junction_end(j, language));
     }
   }
 }
@@ -94,7 +89,18 @@ int run_plovina(RunFiles& files, OutputStream& console, LobeStepMaker make_step)
   const Language language = f0.language;
   const CamParameters& p = f0.read.parameters;
   if (const std::optional<ParameterProblem> problem = first_non_finite(p)) {
-    print(console, text::kParameterNotFinite.in(language), {problem->name, problem->value});
+    print(console, text::kParameterNotFinite.in(language), problem->name, problem->value);
+    return finish(console, kStatusStop);
+  }
+  if (pre_cam_without_span(p)) {
+    // The one H0 that a pre-cam of one degree needs to end with the velocity v0E.
+    print_figures(console, text::kPreCamWithoutSpan, language, p.PHI0, p.v0E / 90, p.v0E);
+    return finish(console, kStatusStop);
+  }
+  const std::array<DivisionRows, 4> divisions = division_rows_of(p);
+  const std::int64_t expected = divisions[3].first_row + divisions[3].count;
+  if (expected > kMaxTableRows) {
+    print(console, text::kTooManyRows.in(language), expected, kMaxTableRows);
     return finish(console, kStatusStop);
   }
 
@@ -103,19 +109,22 @@ int run_plovina(RunFiles& files, OutputStream& console, LobeStepMaker make_step)
     print(console, text::kCannotOpenF1.in(language));
     return finish(console, kStatusStop);
   }
-  const std::array<DivisionRows, 4> divisions = division_rows_of(p);
-  const std::int64_t expected = divisions[3].first_row + divisions[3].count;
   // More rows than the spans give are only counted: the table does not match anyway.
   const MotionTable table = read_motion_table(motion_file, static_cast<std::size_t>(expected));
   if (table.problem != MotionTable::Problem::None) {
-    const Text& message = table.problem == MotionTable::Problem::NotFinite   ? text::kNotFinite
-                          : table.problem == MotionTable::Problem::NoNewline ? text::kNoNewline
-                                                                             : text::kNotATableRow;
-    print(console, message.in(language), {table.line});
+    using Problem = MotionTable::Problem;
+    if (table.problem == Problem::TooLong) {
+      print(console, text::kTableTooLong.in(language), kMaxTableLines);
+      return finish(console, kStatusStop);
+    }
+    const Text<std::int64_t>& message = table.problem == Problem::NotFinite   ? text::kNotFinite
+                                        : table.problem == Problem::NoNewline ? text::kNoNewline
+                                                                              : text::kNotATableRow;
+    print(console, message.in(language), table.line);
     return finish(console, kStatusStop);
   }
   if (table.row_count != expected) {
-    print(console, text::kTableDoesNotMatch.in(language), {table.row_count, expected});
+    print(console, text::kTableDoesNotMatch.in(language), table.row_count, expected);
     return finish(console, kStatusStop);
   }
   if (table.rows.empty()) {
@@ -127,20 +136,27 @@ int run_plovina(RunFiles& files, OutputStream& console, LobeStepMaker make_step)
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const std::int64_t expected_phi = first_phi + static_cast<std::int64_t>(r);
     if (table.rows[r].phi != expected_phi) {
-      print(console, text::kAngleOutOfStep.in(language),
-            {static_cast<std::int64_t>(r) + 2, table.rows[r].phi, expected_phi});
+      print(console, text::kAngleOutOfStep.in(language), static_cast<std::int64_t>(r) + 2,
+            table.rows[r].phi, expected_phi);
       return finish(console, kStatusStop);
     }
   }
 
-  // valvetrain.txt, when it lies beside: the follower the cam is for, and the valve train.
-  std::optional<ValvetrainInput> valvetrain;
-  if (!read_valvetrain_beside(files, console, p.RG, language, valvetrain)) {
+  // valvetrain.txt is checked before anything is written: a bad one stops the run with every
+  // earlier output as it was. It names the follower the cam is for.
+  ValvetrainFile valvetrain;
+  if (read_valvetrain_file(files, console, p.RG, language, valvetrain) != kStatusSuccess) {
     return finish(console, kStatusStop);
   }
-  const ValvetrainInput* in = valvetrain ? &*valvetrain : nullptr;
+  const ValvetrainInput* in = valvetrain.present ? &valvetrain.input : nullptr;
   std::optional<RollerCam> roller;
   if (in != nullptr && in->roller) roller = roller_cam(table.rows, *in, p.RG);
+
+  // A table that is not the law's: the drawings show what it holds, but the designer is told.
+  if (const LawDeparture departure = law_departure(table.rows, p); departure.rows > 0) {
+    print(console, text::kDepartsFromLaw.in(language), departure.rows, table.row_count,
+          table.rows[departure.first].phi, static_cast<std::int64_t>(departure.first) + 2);
+  }
 
   // The report: the sharpest and the flattest point, where the follower cannot follow, the face
   // it needs, and a top that the table does not reach. A roller has its own.
@@ -151,44 +167,46 @@ int run_plovina(RunFiles& files, OutputStream& console, LobeStepMaker make_step)
     report_roller(console, *roller, *in, undercut, language);
   } else {
     const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
-    print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
-    print(console, text::kLargestRadius.in(language), {summary.largest_rho, summary.largest_at});
+    print_figures(console, text::kSmallestRadius, language, summary.smallest_rho,
+                  summary.smallest_at);
+    print_figures(console, text::kLargestRadius, language, summary.largest_rho, summary.largest_at);
     if (!undercut.empty()) {
       print(console, text::kUndercut.in(language));
       for (const UndercutRange& range : undercut) {
-        print(
-            console, text::kUndercutRange.in(language),
-            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)]->in(language)});
+        print(console, text::kUndercutRange.in(language), range.from, range.to,
+              text::kContourPart[static_cast<int>(range.part)]->in(language));
       }
     }
-    print(console, text::kFaceWidth.in(language), {summary.face_width});
+    print_figures(console, text::kFaceWidth, language, summary.face_width);
   }
   report_junctions(console, p, table.rows, language);
   if (const double shortfall = top_shortfall(p); shortfall > 0) {
-    print(console, text::kTopNotTabulated.in(language),
-          {p.PHI3, shortfall, table.rows.back().phi, table.rows.back().v});
+    print(console, text::kTopNotTabulated.in(language), p.PHI3, shortfall, table.rows.back().phi,
+          table.rows.back().v);
   }
 
   // The files.
   Outputs outputs(files, console, language);
-  outputs.write("lift.svg",
-                [&](OutputStream& out) { write_lift_svg(out, table.rows, divisions, language); });
+  // The pictures name the length unit when valvetrain.txt is there to give it (mm unless it
+  // says in); the drawing for CAD states one only where the file names it (drawing_unit), since
+  // a wrong unit there scales every imported part.
+  const char* unit = in == nullptr ? nullptr : in->inches ? "in" : "mm";
+  outputs.write("lift.svg", [&](OutputStream& out) {
+    write_lift_svg(out, table.rows, divisions, unit, language);
+  });
   const Contour contour =
       roller ? as_contour(roller->points, table.rows.back().phi) : build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
     // An earlier contour belongs to another cam: it must not be left to be milled.
-    print(console, text::kNoRoomForFall.in(language), {contour.top_phi});
+    print(console, text::kNoRoomForFall.in(language), contour.top_phi);
     std::vector<const char*> names = {"cam.svg", "contour.csv", "contour.dxf"};
     if (roller) names.insert(names.begin() + 1, "pressure.svg");
     if (in != nullptr && in->has_lobe_width) names.push_back("contour.step");
-    for (const char* name : names) {
-      files.remove(name);
-      print(console, text::kNotWritten.in(language), {name});
-    }
-    return finish(console, kStatusStop);
+    for (const char* name : names) outputs.cannot_make(name);
+    return finish(console, outputs.conclude());
   }
   outputs.write("cam.svg", [&](OutputStream& out) {
-    write_cam_svg(out, contour, p.RG, undercut, language, roller ? &*roller : nullptr);
+    write_cam_svg(out, contour, p.RG, undercut, unit, language, roller ? &*roller : nullptr);
   });
   if (roller) {
     outputs.write("pressure.svg", [&](OutputStream& out) {
@@ -202,13 +220,18 @@ int run_plovina(RunFiles& files, OutputStream& console, LobeStepMaker make_step)
       write_contour_csv(out, contour);
     }
   });
-  const LengthUnit unit = drawing_unit(in);
-  outputs.write("contour.dxf", [&](OutputStream& out) { write_contour_dxf(out, contour, unit); });
-  const int solid = write_lobe_step(files, console, outputs, contour, in, make_step, language);
+  const LengthUnit drawing = drawing_unit(in);
+  outputs.write("contour.dxf",
+                [&](OutputStream& out) { write_contour_dxf(out, contour, drawing); });
+  write_lobe_step(console, outputs, contour, in, make_step, language);
 
   // The valve train behind the cam, when valvetrain.txt describes it.
-  run_valvetrain(console, table.rows, p, language, outputs, in);
-  return finish(console, solid != kStatusSuccess ? solid : outputs.status());
+  if (in != nullptr) {
+    run_valvetrain(console, table.rows, p, *in, language, outputs);
+  } else {
+    print(console, text::kValvetrainNeeded.in(language));
+  }
+  return finish(console, outputs.conclude());
 }
 
 }  // namespace tarvek::plovina

@@ -48,14 +48,14 @@ void write_pressure_svg(OutputStream& out, const RollerCam& cam, double limit, L
     print(out,
           "<line class=\"limit\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
           "stroke-width=\"1.4\" stroke-dasharray=\"6,4\"/>\n",
-          {kPlotLeft, ly, kPlotLeft + kPlotWidth, ly, kLimitColour});
+          kPlotLeft, ly, kPlotLeft + kPlotWidth, ly, kLimitColour);
   }
   const double lx = kPlotLeft + kPlotWidth - 220, legend = top + 18;
   print(out,
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"2\" "
         "stroke-dasharray=\"6,4\"/>\n<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">",
-        {lx, legend - 4, lx + 24, legend - 4, kLimitColour, lx + 30, legend});
-  print(out, text::kPressureLimitLegend.in(language), {limit});
+        lx, legend - 4, lx + 24, legend - 4, kLimitColour, lx + 30, legend);
+  print(out, text::kPressureLimitLegend.in(language), limit);
   print(out, "</text>\n");
 
   // The pressure angle, and the largest of each flank marked with its value.
@@ -67,7 +67,7 @@ void write_pressure_svg(OutputStream& out, const RollerCam& cam, double limit, L
   print(out,
         "<polyline class=\"pressure-angle\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" "
         "points=\"",
-        {kCurveColour});
+        kCurveColour);
   write_points(out, line);
   print(out, "\"/>\n");
   const PressureSummary summary = summarise_pressure(cam.points);
@@ -80,8 +80,8 @@ void write_pressure_svg(OutputStream& out, const RollerCam& cam, double limit, L
           "<circle class=\"largest\" cx=\"%.2f\" cy=\"%.2f\" r=\"4\" fill=\"%s\"/>\n"
           "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\" fill=\"%s\">"
           "%.1f (phi=%d)</text>\n",
-          {px, py, over ? kLimitColour : kCurveColour, px, degrees >= 0 ? py - 10 : py + 18,
-           over ? kLimitColour : kCurveColour, degrees, flank->at});
+          px, py, over ? kLimitColour : kCurveColour, px, degrees >= 0 ? py - 10 : py + 18,
+          over ? kLimitColour : kCurveColour, degrees, flank->at);
   }
   print(out, "</g>\n");
   end_plot_page(out, page.plot_bottom() + 40, text::kAngleAxis.in(language));

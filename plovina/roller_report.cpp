@@ -21,11 +21,11 @@ void report_flank(OutputStream& console, const PressureExtreme& flank, ContourPa
                   double limit, Language language) {
   if (!flank.found) return;
   const double degrees = flank.angle * kDegreesPerRadian;
-  print(console, text::kLargestPressureAngle.in(language),
-        {part_name(part, language), degrees, flank.at});
+  print(console, text::kLargestPressureAngle.in(language), part_name(part, language), degrees,
+        flank.at);
   if (std::fabs(degrees) > limit) {
-    print(console, text::kPressureAngleTooLarge.in(language),
-          {degrees, flank.at, part_name(part, language), limit});
+    print(console, text::kPressureAngleTooLarge.in(language), degrees, flank.at,
+          part_name(part, language), limit);
   }
 }
 
@@ -45,7 +45,7 @@ RollerCam roller_cam(const std::vector<MotionRow>& rows, const ValvetrainInput& 
 void report_roller(OutputStream& console, const RollerCam& cam, const ValvetrainInput& in,
                    const std::vector<UndercutRange>& undercut, Language language) {
   const RollerFollower& f = cam.follower;
-  print(console, text::kRollerFollower.in(language), {f.roller_radius, f.offset, f.prime_radius()});
+  print(console, text::kRollerFollower.in(language), f.roller_radius, f.offset, f.prime_radius());
 
   // The pressure angle: the side force on the follower's guide.
   const PressureSummary pressure = summarise_pressure(cam.points);
@@ -54,22 +54,21 @@ void report_roller(OutputStream& console, const RollerCam& cam, const Valvetrain
 
   // The cam surface: its tightest convex radius, where the roller cuts it, where it is hollow.
   if (const ConvexExtreme convex = smallest_convex_radius(cam.points); convex.found) {
-    print(console, text::kSmallestConvexRadius.in(language), {convex.radius, convex.at});
+    print(console, text::kSmallestConvexRadius.in(language), convex.radius, convex.at);
   }
   if (!undercut.empty()) {
     print(console, text::kRollerUndercut.in(language));
     for (const UndercutRange& range : undercut) {
-      print(console, text::kUndercutRange.in(language),
-            {range.from, range.to, part_name(range.part, language)});
+      print(console, text::kUndercutRange.in(language), range.from, range.to,
+            part_name(range.part, language));
     }
   }
   for (const ConcaveFlank& flank : find_concave_flanks(cam.points)) {
-    print(console, text::kConcaveFlank.in(language),
-          {flank.from, flank.to, part_name(flank.part, language), flank.smallest_radius,
-           flank.smallest_at});
+    print(console, text::kConcaveFlank.in(language), flank.from, flank.to,
+          part_name(flank.part, language), flank.smallest_radius, flank.smallest_at);
     if (in.has_grinding_wheel && flank.smallest_radius < in.grinding_wheel_radius) {
-      print(console, text::kGrindingWheelTooLarge.in(language),
-            {flank.smallest_radius, flank.smallest_at, in.grinding_wheel_radius});
+      print(console, text::kGrindingWheelTooLarge.in(language), flank.smallest_radius,
+            flank.smallest_at, in.grinding_wheel_radius);
     }
   }
 }

@@ -7,34 +7,34 @@
 namespace tarvek::text {
 
 // valvetrain.txt's follower.
-inline constexpr Text kValvetrainBadFollower = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainBadFollower = {
     "...valvetrain.txt line %d: %s must be flat or roller - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss flat oder roller sein - Stop!\n"};
-inline constexpr Text kValvetrainBadAngle = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainBadAngle = {
     "...valvetrain.txt line %d: %s must lie above 0 and below 90 degrees - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss ueber 0 und unter 90 Grad liegen - Stop!\n"};
-inline constexpr Text kValvetrainRollerNoRadius = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainRollerNoRadius = {
     "...valvetrain.txt line %d: %s = roller needs roller_radius - Stop!\n",
     "...valvetrain.txt Zeile %d: %s = roller braucht roller_radius - Stop!\n"};
-inline constexpr Text kOffsetOutsidePrimeCircle = {
+inline constexpr Text<std::int64_t, const char*, double, double> kOffsetOutsidePrimeCircle = {
     "...valvetrain.txt line %d: %s: the follower axis must cut the prime circle, "
     "|follower_offset| = %lf must stay below RG + roller_radius = %lf - Stop!\n",
     "...valvetrain.txt Zeile %d: %s: die Stoesselachse muss den Rollengrundkreis schneiden, "
     "|follower_offset| = %lf muss unter RG + roller_radius = %lf bleiben - Stop!\n"};
 
 // The report on the roller cam.
-inline constexpr Text kRollerFollower = {
+inline constexpr Text<double, double, double> kRollerFollower = {
     "roller follower: roller radius Rr=%lf, offset e=%lf, prime circle Rp=RG+Rr=%lf\n",
     "Rollenstoessel: Rollenradius Rr=%lf, Versatz e=%lf, Rollengrundkreis Rp=RG+Rr=%lf\n"};
-inline constexpr Text kLargestPressureAngle = {
+inline constexpr Text<const char*, double, std::int64_t> kLargestPressureAngle = {
     "largest pressure angle on the %s: %.2f degrees at phi=%d\n",
     "groesster Druckwinkel im %s: %.2f Grad bei phi=%d\n"};
-inline constexpr Text kPressureAngleTooLarge = {
+inline constexpr Text<double, std::int64_t, const char*, double> kPressureAngleTooLarge = {
     "WARNING: the pressure angle of %.2f degrees at phi=%d (%s) exceeds max_pressure_angle = "
     "%.2f: the side force may jam the follower in its guide!\n",
     "WARNUNG: der Druckwinkel von %.2f Grad bei phi=%d (%s) uebersteigt max_pressure_angle = "
     "%.2f: die Seitenkraft kann den Stoessel in seiner Fuehrung verklemmen!\n"};
-inline constexpr Text kSmallestConvexRadius = {
+inline constexpr Text<double, std::int64_t> kSmallestConvexRadius = {
     "smallest radius of curvature of the convex cam surface: rho=%lf at phi=%d\n",
     "kleinster Kruemmungsradius der konvexen Nockenflaeche: rho=%lf bei phi=%d\n"};
 inline constexpr Text kRollerUndercut = {
@@ -43,10 +43,10 @@ inline constexpr Text kRollerUndercut = {
     "WARNUNG: die Bahn des Rollenmittelpunkts kruemmt sich enger als die Rolle (ihr "
     "Kruemmungsradius hoechstens Rr): der Nocken ist unterschnitten, die Rolle kann ihm nicht "
     "folgen!\n"};
-inline constexpr Text kConcaveFlank = {
-    "concave flank from phi=%d to phi=%d (%s): smallest radius %lf at phi=%d\n",
-    "konkave Flanke von phi=%d bis phi=%d (%s): kleinster Radius %lf bei phi=%d\n"};
-inline constexpr Text kGrindingWheelTooLarge = {
+inline constexpr Text<std::int64_t, std::int64_t, const char*, double, std::int64_t> kConcaveFlank =
+    {"concave flank from phi=%d to phi=%d (%s): smallest radius %lf at phi=%d\n",
+     "konkave Flanke von phi=%d bis phi=%d (%s): kleinster Radius %lf bei phi=%d\n"};
+inline constexpr Text<double, std::int64_t, double> kGrindingWheelTooLarge = {
     "WARNING: the concave flank's radius %lf at phi=%d is below grinding_wheel_radius = %lf: "
     "the wheel cannot grind it!\n",
     "WARNUNG: der Radius %lf der konkaven Flanke bei phi=%d liegt unter grinding_wheel_radius = "
@@ -58,12 +58,12 @@ inline constexpr Text kRollerContact = {
     "the torque is the axial force times the lift per radian\n",
     "Rollenstoessel: die Kontaktkraft wirkt entlang der Normalen, F_n = F/cos(Druckwinkel); das "
     "Moment ist die Axialkraft mal dem Hub pro Radiant\n"};
-inline constexpr Text kRollerHertzStress = {
+inline constexpr Text<double, std::int64_t, double, double, const char*> kRollerHertzStress = {
     "Hertz stress of the roller on the lobe: peak %.1f MPa at phi=%d (%.2f degrees crank), "
     "contact half-width %.4f %s\n",
     "Hertzsche Pressung der Rolle auf dem Nocken: hoechstens %.1f MPa bei phi=%d (%.2f Grad KW), "
     "halbe Kontaktbreite %.4f %s\n"};
-inline constexpr Text kRollerUndercutNoStress = {
+inline constexpr Text<std::int64_t> kRollerUndercutNoStress = {
     "WARNING: the pitch curve bends tighter than the roller at phi=%d: the cam is undercut, no "
     "stress figure there!\n",
     "WARNUNG: die Bahn des Rollenmittelpunkts kruemmt sich bei phi=%d enger als die Rolle: der "
@@ -75,9 +75,6 @@ inline constexpr Text kStepNotBuilt = {
     "plovina is built\n",
     "der STEP-Export (contour.step) ist in dieses plovina nicht eingebaut: er braucht "
     "OpenCascade beim Bauen von plovina\n"};
-inline constexpr Text kStepNotWritten = {
-    "...not written: contour.step (%s; an earlier one is removed)\n",
-    "...nicht geschrieben: contour.step (%s; eine fruehere Datei ist entfernt)\n"};
 inline constexpr Text kStepCrossesItself = {
     "the contour crosses itself and bounds no solid",
     "die Kontur schneidet sich selbst und umschliesst keinen Koerper"};
@@ -99,7 +96,7 @@ inline constexpr Text kRollerUndercutLegend = {
 inline constexpr Text kPressureTitle = {"Pressure angle of the roller follower over the cam angle",
                                         "Druckwinkel des Rollenstoessels ueber dem Nockenwinkel"};
 inline constexpr Text kPressurePanel = {"pressure angle (degrees)", "Druckwinkel (Grad)"};
-inline constexpr Text kPressureLimitLegend = {"max_pressure_angle %.1f degrees",
-                                              "max_pressure_angle %.1f Grad"};
+inline constexpr Text<double> kPressureLimitLegend = {"max_pressure_angle %.1f degrees",
+                                                      "max_pressure_angle %.1f Grad"};
 
 }  // namespace tarvek::text

@@ -68,9 +68,10 @@ TEST(FlatFollower, TheRollersNamesLeaveTheFlatCamAsItWas) {
     EXPECT_EQ(flat.file(name), plain.file(name)) << name;
   }
   EXPECT_FALSE(flat.dir.has("pressure.svg"));
-  // And valvetrain.txt without a unit changes none of them: they are those of a run without it.
+  // And valvetrain.txt without a unit changes neither CAD file: they are those of a run without
+  // it (the pictures name mm, valvetrain.txt's default unit).
   const Runs alone = run_both(nullptr);
-  for (const char* name : {"cam.svg", "contour.csv", "contour.dxf", "lift.svg"}) {
+  for (const char* name : {"contour.csv", "contour.dxf"}) {
     EXPECT_EQ(plain.file(name), alone.file(name)) << name;
   }
 }

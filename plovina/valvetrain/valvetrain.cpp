@@ -1,7 +1,6 @@
 #include "plovina/valvetrain/valvetrain.hpp"
 
 #include <cmath>
-#include <optional>
 
 #include "io/format.hpp"
 #include "plovina/roller_report.hpp"
@@ -13,50 +12,62 @@
 namespace tarvek::plovina {
 namespace {
 
-const Text& message_of(ValvetrainRead::Problem problem) {
+// The message of a problem, in the run's language: its arguments differ by problem, so the
+// caller prints it with the arguments of its kind.
+const char* message_of(ValvetrainRead::Problem problem, Language language) {
   using Problem = ValvetrainRead::Problem;
   switch (problem) {
     case Problem::UnknownName:
-      return text::kValvetrainUnknownName;
+      return text::kValvetrainUnknownName.in(language).text();
     case Problem::RepeatedName:
-      return text::kValvetrainRepeatedName;
+      return text::kValvetrainRepeatedName.in(language).text();
     case Problem::NotFinite:
-      return text::kValvetrainNotFinite;
+      return text::kValvetrainNotFinite.in(language).text();
     case Problem::Negative:
-      return text::kValvetrainNegative;
+      return text::kValvetrainNegative.in(language).text();
     case Problem::NotPositive:
-      return text::kValvetrainNotPositive;
+      return text::kValvetrainNotPositive.in(language).text();
     case Problem::BadUnit:
-      return text::kValvetrainBadUnit;
+      return text::kValvetrainBadUnit.in(language).text();
     case Problem::BadRpmList:
-      return text::kValvetrainBadRpmList;
+      return text::kValvetrainBadRpmList.in(language).text();
     case Problem::BadPoisson:
-      return text::kValvetrainBadPoisson;
+      return text::kValvetrainBadPoisson.in(language).text();
     case Problem::MassTwice:
-      return text::kValvetrainMassTwice;
+      return text::kValvetrainMassTwice.in(language).text();
     case Problem::InertiaNeedsArm:
-      return text::kValvetrainInertiaNeedsArm;
+      return text::kValvetrainInertiaNeedsArm.in(language).text();
+    case Problem::OutOfRange:
+      return text::kValvetrainOutOfRange.in(language).text();
+    case Problem::SpeedTooLow:
+      return text::kValvetrainSpeedTooLow.in(language).text();
+    case Problem::RepeatedSpeed:
+      return text::kValvetrainRepeatedSpeed.in(language).text();
+    case Problem::PartsMass:
+      return text::kValvetrainPartsMass.in(language).text();
+    case Problem::TooLong:
+      return text::kValvetrainTooLong.in(language).text();
     case Problem::BadFollower:
-      return text::kValvetrainBadFollower;
+      return text::kValvetrainBadFollower.in(language).text();
     case Problem::BadAngle:
-      return text::kValvetrainBadAngle;
+      return text::kValvetrainBadAngle.in(language).text();
     case Problem::RollerNoRadius:
-      return text::kValvetrainRollerNoRadius;
+      return text::kValvetrainRollerNoRadius.in(language).text();
     case Problem::None:
     case Problem::NotNameValue:
       break;
   }
-  return text::kValvetrainNotNameValue;
+  return text::kValvetrainNotNameValue.in(language).text();
 }
 
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
                    const char* label, Language language) {
   const LiftWindow w = lift_window(event, threshold);
   if (!w.reached) {
-    print(console, text::kDurationNotReached.in(language), {label});
+    print(console, text::kDurationNotReached.in(language), label);
     return;
   }
-  print(console, text::kDurationAt.in(language), {label, w.duration(), w.opens, w.closes});
+  print_figures(console, text::kDurationAt, language, label, w.duration(), w.opens, w.closes);
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
@@ -64,52 +75,89 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                   Language language) {
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
-  print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
-  print(console, text::kContactForce.in(language),
-        {at.force[at.peak_force_row], phi(at.peak_force_row), crank(at.peak_force_row),
-         at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
-  print(console, text::kCamshaftTorque.in(language),
-        {at.torque[at.peak_torque_row], phi(at.peak_torque_row), at.torque[at.least_torque_row],
-         phi(at.least_torque_row), at.mean_opening_torque});
+  print(console, text::kAtSpeed.in(language), at.rpm, cam_speed(at.rpm));
+  print_figures(console, text::kContactForce, language, at.force[at.peak_force_row],
+                phi(at.peak_force_row), crank(at.peak_force_row), at.force[at.least_force_row],
+                phi(at.least_force_row), crank(at.least_force_row));
+  print_figures(console, text::kCamshaftTorque, language, at.torque[at.peak_torque_row],
+                phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row),
+                at.mean_opening_torque);
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
     if (in.roller) {
-      print(console, text::kRollerHertzStress.in(language),
-            {peak, phi(at.peak_stress_row), crank(at.peak_stress_row),
-             at.half_width[at.peak_stress_row] / in.metres_per_unit, in.inches ? "in" : "mm"});
+      print_figures(console, text::kRollerHertzStress, language, peak, phi(at.peak_stress_row),
+                    crank(at.peak_stress_row),
+                    at.half_width[at.peak_stress_row] / in.metres_per_unit,
+                    in.inches ? "in" : "mm");
     } else {
-      print(console, text::kHertzStress.in(language),
-            {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+      print_figures(console, text::kHertzStress, language, peak, phi(at.peak_stress_row),
+                    crank(at.peak_stress_row));
     }
     if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
-      print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
+      print_figures(console, text::kStressTooHigh, language, peak, in.allowable_stress / 1e6);
     }
   }
   if (at.undercut) {
     for (std::size_t i = 0; i < at.stress.size(); ++i) {
       if (std::isnan(at.stress[i])) {
-        const Text& warning = in.roller ? text::kRollerUndercutNoStress : text::kUndercutNoStress;
-        print(console, warning.in(language), {phi(i)});
+        const auto& warning = in.roller ? text::kRollerUndercutNoStress : text::kUndercutNoStress;
+        print(console, warning.in(language), phi(i));
         break;
       }
     }
   }
   if (separation.possible && at.rpm >= separation.rpm) {
-    print(console, text::kFloatsAtSpeed.in(language), {at.rpm, separation.rpm});
+    print_figures(console, text::kFloatsAtSpeed, language, at.rpm, separation.rpm);
   }
 }
 
 }  // namespace
 
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language) {
+  const char* message = message_of(read.problem, language);
+  const ValueRange& range = read.range;
+  using Problem = ValvetrainRead::Problem;
+  switch (read.problem) {
+    case Problem::NotNameValue:
+      runtime::print(console, message, {read.line});
+      break;
+    case Problem::OutOfRange:
+      runtime::print(console, message,
+                     {read.line, read.name.c_str(), read.value.c_str(), range.low_text,
+                      range.high_text, range.unit->in(language).text()});
+      break;
+    case Problem::SpeedTooLow:
+    case Problem::RepeatedSpeed:
+      runtime::print(console, message, {read.line, read.value.c_str()});
+      break;
+    case Problem::PartsMass:
+      runtime::print(console, message,
+                     {read.line, read.input.moving_mass, range.low_text, range.high_text});
+      break;
+    case Problem::TooLong:
+      runtime::print(console, message, {read.line, kMaxValvetrainChars});
+      break;
+    default:
+      runtime::print(console, message, {read.line, read.name.c_str()});
+      break;
+  }
+}
+
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
+  // One header line, each column's unit in its name, so that any CSV reader takes the table as
+  // it is.
   const char* unit = in.inches ? "in" : "mm";
-  print(out, "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n");
-  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", {unit, unit, unit, unit});
-  const CompiledFormat row("%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
+  print(out,
+        "crank_deg,cam_deg,tappet_lift_%s,valve_lift_%s,valve_velocity_%s_per_crank_deg,"
+        "valve_acceleration_%s_per_crank_deg2\n",
+        unit, unit, unit, unit);
+  const CompiledFormat<double, double, double, double, double, double> row(
+      "%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
   for (const ValveRow& r : event) {
-    row.print(out, {r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
-                    valve_acceleration_per_crank_degree(r, in)});
+    row.print(out, r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
+              valve_acceleration_per_crank_degree(r, in));
   }
 }
 
@@ -117,53 +165,46 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
                            const ValvetrainInput& in) {
   // An OpenFOAM table of (crank angle in degrees, valve lift in metres) pairs.
   print(out, "(\n");
-  const CompiledFormat pair("(%lf %.9f)\n");
-  for (const ValveRow& r : event) pair.print(out, {r.crank_deg, r.lift * in.metres_per_unit});
+  const CompiledFormat<double, double> pair("(%lf %.9f)\n");
+  for (const ValveRow& r : event) pair.print(out, r.crank_deg, r.lift * in.metres_per_unit);
   print(out, ")\n");
 }
 
-bool read_valvetrain_beside(RunFiles& files, OutputStream& console, double RG, Language language,
-                            std::optional<ValvetrainInput>& valvetrain) {
-  valvetrain.reset();
+int read_valvetrain_file(RunFiles& files, OutputStream& console, double RG, Language language,
+                         ValvetrainFile& file) {
+  using Problem = ValvetrainRead::Problem;
   InputStream stream;
-  if (!files.open_for_reading("valvetrain.txt", stream)) return true;
+  file.present = files.open_for_reading("valvetrain.txt", stream);
+  if (!file.present) return kStatusSuccess;
   const ValvetrainRead read = read_valvetrain(stream);
-  if (read.problem != ValvetrainRead::Problem::None) {
-    const Text& message = message_of(read.problem);
-    if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-      print(console, message.in(language), {read.line});
-    } else {
-      print(console, message.in(language), {read.line, read.name.c_str()});
-    }
-    return false;
+  file.input = read.input;
+  if (read.problem != Problem::None) {
+    report_valvetrain_problem(console, read, language);
+    return kStatusStop;
   }
   // The roller's centre runs on the prime circle: the follower axis must cut it.
   const ValvetrainInput& in = read.input;
   if (in.roller && !roller_fits(roller_follower(in, RG))) {
-    const char* name = read.lines.count("follower_offset") ? "follower_offset" : "roller_radius";
-    print(console, text::kOffsetOutsidePrimeCircle.in(language),
-          {read.lines.at(name), name, std::fabs(in.follower_offset), RG + in.roller_radius});
-    return false;
+    const char* name =
+        read.lines.count("follower_offset") != 0 ? "follower_offset" : "roller_radius";
+    print_figures(console, text::kOffsetOutsidePrimeCircle, language,
+                  static_cast<std::int64_t>(read.lines.at(name)), name,
+                  std::fabs(in.follower_offset), RG + in.roller_radius);
+    return kStatusStop;
   }
-  valvetrain = in;
-  return true;
+  return kStatusSuccess;
 }
 
 void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
-                    const CamParameters& p, Language language, Outputs& outputs,
-                    const ValvetrainInput* valvetrain) {
-  if (valvetrain == nullptr) {
-    print(console, text::kValvetrainNeeded.in(language));
-    return;
-  }
-  const ValvetrainInput& in = *valvetrain;
+                    const CamParameters& p, const ValvetrainInput& in, Language language,
+                    Outputs& outputs) {
   const char* unit = in.inches ? "in" : "mm";
 
   // The valve's motion.
   const std::vector<ValveRow> event = valve_event(rows, in);
-  print(console, text::kValvetrainHeader.in(language), {unit});
-  print(console, text::kValvetrainGeometry.in(language),
-        {in.rocker_ratio, in.lash, unit, in.max_lift_angle});
+  print(console, text::kValvetrainHeader.in(language), unit);
+  print(console, text::kValvetrainGeometry.in(language), in.rocker_ratio, in.lash, unit,
+        in.max_lift_angle);
   std::size_t peak = 0;
   for (std::size_t i = 0; i < event.size(); ++i) {
     if (event[i].lift > event[peak].lift) peak = i;
@@ -173,13 +214,13 @@ void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
     print(console, text::kValveNeverOpens.in(language));
   } else {
     const LiftWindow at_lash = lift_window(event, 0);
-    print(console, text::kValveOpens.in(language),
-          {at_lash.opens, at_lash.closes, at_lash.duration()});
+    print_figures(console, text::kValveOpens, language, at_lash.opens, at_lash.closes,
+                  at_lash.duration());
     // The customary lifts for comparing durations, in the unit of the tables.
     report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
     report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
-    print(console, text::kPeakValveLift.in(language),
-          {event[peak].lift, unit, event[peak].crank_deg});
+    print_figures(console, text::kPeakValveLift, language, event[peak].lift, unit,
+                  event[peak].crank_deg);
   }
 
   // The dynamics.
@@ -188,12 +229,13 @@ void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
   if (!in.has_dynamics()) {
     print(console, text::kNoDynamics.in(language));
   } else if (opens) {
-    print(console, text::kMassAndSpring.in(language),
-          {in.moving_mass, in.spring_preload, in.spring_rate * in.metres_per_unit, unit});
+    print(console, text::kMassAndSpring.in(language), in.moving_mass, in.spring_preload,
+          in.spring_rate * in.metres_per_unit, unit);
     separation = separation_speed(event, in);
     if (separation.possible) {
       const ValveRow& at = event[separation.row];
-      print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
+      print_figures(console, text::kSeparationSpeed, language, separation.rpm, at.phi,
+                    at.crank_deg);
     } else {
       print(console, text::kNoSeparation.in(language));
     }

@@ -2,7 +2,6 @@
 // valve_lift.foam, dynamics.svg and the console report.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "cam/cam_types.hpp"
@@ -15,17 +14,25 @@
 
 namespace tarvek::plovina {
 
-// Reads valvetrain.txt when it lies beside f0.txt (`valvetrain` stays empty without it). False
-// after reporting bad input, or a roller whose prime circle (RG + roller_radius) the follower
-// axis misses.
-bool read_valvetrain_beside(RunFiles& files, OutputStream& console, double RG, Language language,
-                            std::optional<ValvetrainInput>& valvetrain);
+// The message for a valvetrain.txt that did not read, with its line (and name, value, range).
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language);
 
-// Reports on the valve train and writes the analysis files; without valvetrain.txt (null) says in
-// one line that the analysis needs it. A file that cannot be written is counted by `outputs`.
+// valvetrain.txt beside f0.txt, read before anything is written: absent (status 0, `present`
+// false), valid, or refused with its line on the console (kStatusStop), a roller whose prime
+// circle (RG + roller_radius) the follower axis misses included.
+struct ValvetrainFile {
+  bool present = false;
+  ValvetrainInput input;
+};
+int read_valvetrain_file(RunFiles& files, OutputStream& console, double RG, Language language,
+                         ValvetrainFile& file);
+
+// Reports on the valve train and writes the analysis files through `outputs`, which counts a
+// file that cannot be written.
 void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
-                    const CamParameters& p, Language language, Outputs& outputs,
-                    const ValvetrainInput* valvetrain);
+                    const CamParameters& p, const ValvetrainInput& in, Language language,
+                    Outputs& outputs);
 
 // The two tables for engine simulation.
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,

@@ -1,9 +1,13 @@
 // The valve train beside the cam: valvetrain.txt read into one record of SI values.
 //
 // One "name = value" per line; '#' starts a comment; blank lines are ignored; each name at most
-// once. Lengths are given in the unit of `unit` (the unit of f0.txt); the record keeps the lash in
-// that unit, since it is subtracted from the table's lift, and everything that enters a force or
-// a stress in SI units.
+// once; a UTF-8 byte-order mark before the first line is skipped. Lengths are given in the unit of
+// `unit` (the unit of f0.txt); the record keeps the lash in that unit, since it is subtracted from
+// the table's lift, and everything that enters a force or a stress in SI units.
+//
+// The file is read whole for its form first (names, numbers, signs), then every value is held to
+// its plausible range in the unit the file chose, in the order of the lines: far enough for any
+// engine from a model's to a ship's, near enough that no figure of the analysis overflows.
 #pragma once
 
 #include <map>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "io/input_stream.hpp"
+#include "io/messages.hpp"
 
 namespace tarvek::plovina {
 
@@ -47,6 +52,18 @@ struct ValvetrainInput {
   bool has_dynamics() const { return has_mass && has_preload && has_rate; }
 };
 
+// The longest valvetrain.txt read: a valve train takes a few hundred characters.
+inline constexpr int kMaxValvetrainChars = 65536;
+
+// A plausible range of values, bounds included, as the file gives them.
+struct ValueRange {
+  double low = 0;
+  double high = 0;
+  const char* low_text = "";  // the bounds as the message writes them
+  const char* high_text = "";
+  const Text<>* unit = nullptr;  // " mm", " rpm", ... after the upper bound
+};
+
 struct ValvetrainRead {
   enum class Problem {
     None,
@@ -61,16 +78,22 @@ struct ValvetrainRead {
     BadPoisson,       // a Poisson ratio outside (-1, 0.5]
     MassTwice,        // moving_mass together with the part masses
     InertiaNeedsArm,  // rocker_inertia without rocker_valve_arm
+    OutOfRange,       // a value outside its plausible range
+    SpeedTooLow,      // an engine speed below 100 rpm: "6,500" reads as 6 and 500
+    RepeatedSpeed,    // one engine speed given twice
+    PartsMass,        // the parts give an effective mass outside moving_mass's range
+    TooLong,          // the file runs past kMaxValvetrainChars
     BadFollower,      // follower other than flat or roller
     BadAngle,         // an angle limit outside (0, 90) degrees
     RollerNoRadius,   // follower = roller without roller_radius
   };
   ValvetrainInput input;
   Problem problem = Problem::None;
-  int line = 0;      // the line (from 1) of the problem
-  std::string name;  // the name on that line
-  // The line of each name given.
-  std::map<std::string, int> lines;
+  int line = 0;       // the line (from 1) of the problem
+  std::string name;   // the name on that line
+  std::string value;  // for OutOfRange, SpeedTooLow and RepeatedSpeed: the value as written
+  ValueRange range;   // for OutOfRange and PartsMass: the range it lies outside
+  std::map<std::string, int> lines;  // the line of each name given
 };
 
 ValvetrainRead read_valvetrain(InputStream& stream);

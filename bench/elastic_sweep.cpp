@@ -1,0 +1,83 @@
+// Times the elastic valve train's sweep over a cam, natively:
+//   elastic_sweep TRAIN_STIFFNESS [SPEEDS [ROUNDS]]
+// in a directory that holds tarvek's f1.txt and plovina's valvetrain.txt. TRAIN_STIFFNESS is N
+// per length unit of valvetrain.txt, the seat 20 times as stiff; SPEEDS engine speeds (100)
+// from 500 rpm to 1.2 times the rigid separation speed; ROUNDS (9) sweeps, each timed. Prints
+// the best and median seconds of one sweep and what it found.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "io/disk_files.hpp"
+#include "plovina/motion_table.hpp"
+#include "plovina/valvetrain/elastic.hpp"
+#include "plovina/valvetrain/valve_dynamics.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
+
+using namespace tarvek;
+using namespace tarvek::plovina;
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: elastic_sweep TRAIN_STIFFNESS [SPEEDS [ROUNDS]]\n");
+    return 2;
+  }
+  const double stiffness = std::atof(argv[1]);
+  const int count = argc > 2 ? std::atoi(argv[2]) : 100;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
+  DiskFiles files;
+  InputStream table_stream, train_stream;
+  if (!files.open_for_reading("f1.txt", table_stream) ||
+      !files.open_for_reading("valvetrain.txt", train_stream)) {
+    std::fprintf(stderr, "elastic_sweep: needs f1.txt and valvetrain.txt here\n");
+    return 2;
+  }
+  const MotionTable table = read_motion_table(table_stream);
+  const ValvetrainRead read = read_valvetrain(train_stream);
+  if (table.problem != MotionTable::Problem::None ||
+      read.problem != ValvetrainRead::Problem::None || !(stiffness > 0) || count < 2) {
+    std::fprintf(stderr, "elastic_sweep: unreadable f1.txt or valvetrain.txt, or bad arguments\n");
+    return 2;
+  }
+  const ValvetrainInput& in = read.input;
+
+  // The valve's kinematic lift over the event, degree by degree, in metres and per radian.
+  const std::vector<ValveRow> event = valve_event(table.rows, in);
+  KinematicLift lift;
+  for (const ValveRow& row : event) {
+    lift.x.push_back((in.rocker_ratio * row.s - in.lash) * in.metres_per_unit);
+    lift.v.push_back(in.rocker_ratio * row.v * in.metres_per_unit);
+  }
+  const double k = stiffness / in.metres_per_unit;
+  const ElasticTrain train{in.moving_mass, in.spring_preload, in.spring_rate, k, 20 * k, 0.05};
+  const Separation rigid = separation_speed(event, in);
+  const double top = rigid.possible ? 1.2 * rigid.rpm : 10000;
+  const SpeedRange range{500, top, (top - 500) / (count - 1)};
+
+  std::vector<double> seconds;
+  ElasticSweep sweep_result;
+  for (int round = 0; round < rounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    sweep_result = sweep(lift, train, range, in.inches ? 0.001 * 0.0254 : 0.025e-3);
+    seconds.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  int revolutions = 0, repeating = 0;
+  for (const ElasticResponse& r : sweep_result.speeds) {
+    revolutions += r.revolutions;
+    repeating += r.repeats ? 1 : 0;
+  }
+  std::printf(
+      "%zu speeds %.0f..%.0f rpm, %d revolutions (%d speeds repeating): "
+      "best %.4f s, median %.4f s\n",
+      sweep_result.speeds.size(), range.from, range.to, revolutions, repeating, seconds.front(),
+      seconds[seconds.size() / 2]);
+  std::printf(
+      "rigid separation %.0f rpm; lowest jump %.0f rpm, bounce above the limit %.0f rpm, "
+      "dynamic float %.0f rpm\n",
+      rigid.rpm, sweep_result.jump_rpm, sweep_result.bounce_rpm, sweep_result.float_rpm);
+  return 0;
+}
