@@ -51,6 +51,17 @@
     { name: 'lobe_width', value: '12', unit: 'len', length: 1, meaning: 'lobe width in contact with the tappet, for the Hertz stress' },
     { name: 'allowable_stress', value: '1000', unit: 'MPa', meaning: 'contact stress limit' },
     { name: 'max_lift_angle', value: '110', unit: 'deg', meaning: 'crank angle of full valve lift after top dead centre' },
+    // `unwritten`: the default, which plovina takes without the line, so that a loaded file
+    // without it is saved as it was.
+    { name: 'follower', value: 'flat', choices: ['flat', 'roller'], unwritten: 'flat', follower: true,
+      meaning: 'flat-faced (a bucket or a flat tappet) or a translating roller follower, for which the cam is drawn' },
+    { name: 'roller_radius', follower: true, unit: 'len', length: 1, meaning: "the roller's radius Rr (needed for a roller)" },
+    { name: 'follower_offset', follower: true, unit: 'len', length: 1,
+      meaning: "offset e of the roller follower's axis from the cam's centre" },
+    { name: 'max_pressure_angle', follower: true, unit: 'deg',
+      meaning: 'the largest pressure angle the guide takes; plovina warns above it (default 30)' },
+    { name: 'grinding_wheel_radius', follower: true, unit: 'len', length: 1,
+      meaning: 'the smallest concave radius the grinder makes; plovina warns below it' },
     { name: 'cam_modulus', value: '210000', unit: 'MPa', meaning: "Young's modulus of the cam" },
     { name: 'cam_poisson', value: '0.3', meaning: "Poisson's ratio of the cam" },
     { name: 'tappet_modulus', value: '210000', unit: 'MPa', meaning: "Young's modulus of the tappet" },
@@ -71,7 +82,7 @@
 
   // Longer designs are left to the programs on disk: the page stays responsive.
   const SPAN_LIMIT = 100000;
-  const FILE_ORDER = ['f0.txt', 'valvetrain.txt', 'f1.txt', 'f2.txt', 'lift.svg', 'cam.svg',
+  const FILE_ORDER = ['f0.txt', 'valvetrain.txt', 'f1.txt', 'f2.txt', 'lift.svg', 'cam.svg', 'pressure.svg',
                       'contour.csv', 'contour.dxf'];
   // tarvek reads f0.txt's parameter line into 256 bytes: 255 characters, its newline included,
   // and a NUL.
@@ -412,7 +423,7 @@
         } else {
           field.input.addEventListener(s.choices ? 'change' : 'input', update);
         }
-        $(s.part ? 'valvetrain-parts' : 'valvetrain').append(field.row);
+        $(s.part ? 'valvetrain-parts' : s.follower ? 'valvetrain-follower' : 'valvetrain').append(field.row);
         this.fields.push(field);
       }
       $('valvetrain-on').addEventListener('change', update);
@@ -436,7 +447,7 @@
       const lines = [], problems = [], owners = [];
       for (const f of this.fields) {
         const value = f.input.value.trim();
-        if (value === '') continue;
+        if (value === '' || value === f.entry.unwritten) continue;
         if (/[\n\r]/.test(value)) problems.push({ field: f, text: `${f.entry.name} holds a line break: one value per line` });
         else if (value.includes('#')) problems.push({ field: f, text: `${f.entry.name} holds a #, which starts a comment in valvetrain.txt` });
         lines.push(`${f.entry.name} = ${value}\n`);
@@ -460,6 +471,7 @@
         else if (f.markedBy === 'run') markField(f, null);
       }
       if (stop && stop.field.entry.part) $('parts-group').open = true;
+      if (stop && stop.field.entry.follower) $('follower-group').open = true;
       return stop;
     },
 
@@ -491,6 +503,7 @@
 
     openParts() {
       if (this.fields.some((f) => f.entry.part && f.input.value.trim() !== '')) $('parts-group').open = true;
+      if (this.field('follower').input.value !== 'flat') $('follower-group').open = true;
     },
 
     // The fields from a valvetrain.txt, read by plovina's rules ('#' to the end of a line is a
@@ -920,6 +933,8 @@
     if (!programs) return;
     const start = performance.now();
     setClass($('valvetrain-group'), 'on', valvetrain.on());
+    // plovina writes contour.step for a lobe width; this page's plovina has no OpenCascade.
+    setHidden($('no-step'), !valvetrain.on() || valvetrain.field('lobe_width').input.value.trim() === '');
     const f0 = design.read();
     const inputs = { 'f0.txt': f0.text };
     const problems = [...f0.problems];

@@ -57,6 +57,9 @@ FLOAT_SPEED = re.compile(r"^valve float .* from (\S+) rpm", re.M)
 # negative - Stop!" (German "Zeile"): the line and the reason.
 VALVETRAIN_STOP = re.compile(r"^\.\.\.valvetrain\.txt (?:line|Zeile) (\d+):? (.*?)(?: - Stop!)?$",
                              re.M)
+# The page's plovina, without OpenCascade, where the native one writes contour.step.
+STEP_NOT_BUILT = ("the STEP export (contour.step) is not built into this plovina: it needs "
+                  "OpenCascade when plovina is built")
 # The example's lengths in inches, worked out by hand (millimetres / 25.4, N/mm * 25.4) to six
 # significant digits.
 EXAMPLE_IN_INCHES = {"H0": "0.011811", "H": "0.354331", "v0E": "0.0354331", "RG": "0.708661"}
@@ -89,6 +92,8 @@ def native_run(f0_text, extra=None):
         consoles = [subprocess.run([TARVEK], cwd=d, capture_output=True, timeout=60).stdout]
         consoles.append(subprocess.run([PLOVINA], cwd=d, capture_output=True, timeout=60).stdout)
         files = {p.name: p.read_bytes() for p in directory.iterdir()}
+    # The page cannot carry OpenCascade: its plovina says so instead of writing contour.step.
+    files.pop("contour.step", None)
     return files, [c.decode() for c in consoles]
 
 
@@ -467,8 +472,6 @@ class DesignerPage(unittest.TestCase):
         self.assertRegex(written, r"(?m)^rocker_ratio = 1$")
         # Whatever plovina makes of it, the page offers the same files as the programs on disk.
         native, consoles = native_run(f0_of("en", EXAMPLE), {"valvetrain.txt": written})
-        # The page cannot carry OpenCascade: its plovina says so instead of writing contour.step.
-        native.pop("contour.step", None)
         self.assertEqual(sorted(self.offered()), sorted(native))
         for name in native:
             self.assertEqual(self.download(name), native[name], name)
@@ -476,7 +479,8 @@ class DesignerPage(unittest.TestCase):
                          sorted(n for n in native if n.endswith(".svg")))
         self.assert_pictures_are_the_files(native)
         for line in self.report():
-            self.assertIn(line, consoles[1] + consoles[0])
+            if line != STEP_NOT_BUILT:
+                self.assertIn(line, consoles[1] + consoles[0])
         self.assertIn("valvetrain=1",
                       self.driver.find_element(By.ID, "share").get_attribute("href"))
 
@@ -520,6 +524,39 @@ class DesignerPage(unittest.TestCase):
                 self.assertNotIn("bad", self.driver.find_element(By.ID, "v-" + name)
                                  .get_attribute("class"))
                 self.assertFalse(message.is_displayed())
+
+    def test_a_roller_follower_draws_its_cam_and_its_pressure_angle(self):
+        self.open_valve_train()
+        self.js("document.getElementById('follower-group').open = true;"
+                "const f = document.getElementById('v-follower'); f.value = 'roller';"
+                "f.dispatchEvent(new Event('change', {bubbles: true}));")
+        # A roller without its radius: plovina's stop names the follower's line.
+        self.assertIn("bad", self.driver.find_element(By.ID, "v-follower").get_attribute("class"))
+        self.assertIn("roller_radius", self.driver.find_element(By.ID, "m-v-follower").text)
+        runs = self.runs()
+        self.set_setting("roller_radius", "6")
+        self.set_setting("follower_offset", "2")
+        self.assertGreater(self.runs(), runs)
+        self.assertNotIn("bad", self.driver.find_element(By.ID, "v-follower").get_attribute("class"))
+        written = self.valvetrain_txt()
+        for line in ("follower = roller", "roller_radius = 6", "follower_offset = 2"):
+            self.assertRegex(written, rf"(?m)^{line}$")
+        native, consoles = native_run(f0_of("en", EXAMPLE), {"valvetrain.txt": written})
+        self.assertIn("pressure.svg", native)
+        # The page cannot carry OpenCascade, and says so beside its files.
+        self.assertTrue(self.driver.find_element(By.ID, "no-step").is_displayed())
+        self.assertEqual(sorted(self.offered()), sorted(native))
+        for name in native:
+            self.assertEqual(self.download(name), native[name], name)
+        self.assertIn("pressure.svg", [n for n, _ in self.pictures()])
+        self.assert_pictures_are_the_files(native)
+        for line in self.report("plovina"):
+            if line != STEP_NOT_BUILT:
+                self.assertIn(line, consoles[1])
+        self.assertIn(STEP_NOT_BUILT, self.report("plovina"))
+        # Without a lobe width there is no solid to miss.
+        self.set_setting("lobe_width", "")
+        self.assertFalse(self.driver.find_element(By.ID, "no-step").is_displayed())
 
     def test_the_component_masses_make_the_moving_mass(self):
         self.open_valve_train()
