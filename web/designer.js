@@ -682,7 +682,8 @@
       }
       for (const f of this.fields) markField(f, stop && stop.field === f ? stop.text : null, 'search');
       if (stop) {
-        this.say(`tarvek-design stops: ${stop.text}.`, true);
+        const hint = !valvetrain.on() && stop.text.includes('valvetrain.txt') ? ' Tick "analyse the valve train" to give it.' : '';
+        this.say(`tarvek-design stops: ${stop.text}.${hint}`, true);
         return;
       }
       this.found = { result, rows: null };
