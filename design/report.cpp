@@ -65,6 +65,71 @@ void print_check(OutputStream& console, const DesignProblem& P, const TargetChec
   }
 }
 
+// designs.svg's page and plot, in pixels.
+constexpr double kWidth = 960, kHeight = 640, kLeft = 110, kRight = 40, kTop = 80;
+constexpr double kBottom = 90;
+constexpr double kPlotWidth = kWidth - kLeft - kRight, kPlotHeight = kHeight - kTop - kBottom;
+
+// What designs.svg's axes show and where a design's dot lies: area against separation speed when
+// the dynamics are known, else against face width; the target that bounds the horizontal axis
+// drawn as a line.
+struct ScatterFrame {
+  bool by_separation = false;
+  plovina::Axis x, y;
+  double limit = 0;
+  bool has_limit = false;
+
+  double x_of(const Design& d) const { return by_separation ? d.separation : d.face_width; }
+  double px(double value) const { return plovina::scale(value, x, kLeft, kLeft + kPlotWidth); }
+  double py(double value) const { return plovina::scale(value, y, kTop + kPlotHeight, kTop); }
+};
+
+ScatterFrame scatter_frame(const DesignProblem& P, const std::vector<Design>& ranked) {
+  ScatterFrame frame;
+  frame.by_separation = P.dynamics;
+  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+  bool any = false;
+  for (const Design& d : ranked) {
+    const double x = frame.x_of(d);
+    if (!std::isfinite(x) || !std::isfinite(d.area)) continue;
+    x_min = any ? std::min(x_min, x) : x;
+    x_max = any ? std::max(x_max, x) : x;
+    y_min = any ? std::min(y_min, d.area) : d.area;
+    y_max = any ? std::max(y_max, d.area) : d.area;
+    any = true;
+  }
+  if (frame.by_separation && P.float_target) {
+    frame.limit = P.float_rpm;
+    frame.has_limit = true;
+  } else if (!frame.by_separation && std::isfinite(P.max_face_width)) {
+    frame.limit = P.max_face_width;
+    frame.has_limit = true;
+  }
+  if (frame.has_limit) {
+    x_min = any ? std::min(x_min, frame.limit) : frame.limit;
+    x_max = any ? std::max(x_max, frame.limit) : frame.limit;
+  }
+  frame.x = plovina::nice_axis(x_min, x_max, 8);
+  frame.y = plovina::nice_axis(y_min, y_max, 6);
+  return frame;
+}
+
+// The designs as dots, one per pixel that holds any, the best design of the pixel first: calls
+// dot(rank, cx, cy) in rank order. A picture of many thousand designs stays a few hundred
+// kilobytes.
+template <typename Dot>
+void for_each_dot(const ScatterFrame& frame, const std::vector<Design>& ranked, Dot dot) {
+  std::set<std::pair<long, long>> drawn;
+  for (std::size_t k = 0; k < ranked.size(); ++k) {
+    const Design& d = ranked[k];
+    const double xd = frame.x_of(d);
+    if (!std::isfinite(xd) || !std::isfinite(d.area)) continue;
+    const double cx = frame.px(xd), cy = frame.py(d.area);
+    if (!drawn.insert({std::lround(cx), std::lround(cy)}).second) continue;
+    dot(k, cx, cy);
+  }
+}
+
 }  // namespace
 
 LanguageLine read_language_line(RunFiles& files) {
@@ -291,48 +356,20 @@ void write_designs_csv(OutputStream& out, const DesignProblem& P,
 void write_designs_svg(OutputStream& out, const DesignProblem& P, const std::vector<Design>& ranked,
                        Language language) {
   using plovina::Axis;
-  using plovina::nice_axis;
-  using plovina::scale;
   using plovina::tick_label;
   using plovina::ticks_of;
-  constexpr double kWidth = 960, kHeight = 640, kLeft = 110, kRight = 40, kTop = 80;
-  constexpr double kBottom = 90;
-  constexpr double kPlotWidth = kWidth - kLeft - kRight, kPlotHeight = kHeight - kTop - kBottom;
   const char* unit = unit_of(P);
 
-  // Area against separation speed when the dynamics are known, else against face width; the
-  // target that bounds the horizontal axis drawn as a line.
-  const bool by_separation = P.dynamics;
-  const auto x_of = [&](const Design& d) { return by_separation ? d.separation : d.face_width; };
-  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
-  bool any = false;
-  for (const Design& d : ranked) {
-    const double x = x_of(d);
-    if (!std::isfinite(x) || !std::isfinite(d.area)) continue;
-    x_min = any ? std::min(x_min, x) : x;
-    x_max = any ? std::max(x_max, x) : x;
-    y_min = any ? std::min(y_min, d.area) : d.area;
-    y_max = any ? std::max(y_max, d.area) : d.area;
-    any = true;
-  }
-  double limit = 0;
-  bool has_limit = false;
-  if (by_separation && P.float_target) {
-    limit = P.float_rpm;
-    has_limit = true;
-  } else if (!by_separation && std::isfinite(P.max_face_width)) {
-    limit = P.max_face_width;
-    has_limit = true;
-  }
-  if (has_limit) {
-    x_min = any ? std::min(x_min, limit) : limit;
-    x_max = any ? std::max(x_max, limit) : limit;
-  }
-  const Axis x = nice_axis(x_min, x_max, 8);
-  const Axis y = nice_axis(y_min, y_max, 6);
+  const ScatterFrame frame = scatter_frame(P, ranked);
+  const bool by_separation = frame.by_separation;
+  const auto x_of = [&](const Design& d) { return frame.x_of(d); };
+  const double limit = frame.limit;
+  const bool has_limit = frame.has_limit;
+  const Axis& x = frame.x;
+  const Axis& y = frame.y;
   const double bottom = kTop + kPlotHeight;
-  const auto px = [&](double value) { return scale(value, x, kLeft, kLeft + kPlotWidth); };
-  const auto py = [&](double value) { return scale(value, y, bottom, kTop); };
+  const auto px = [&](double value) { return frame.px(value); };
+  const auto py = [&](double value) { return frame.py(value); };
 
   plovina::begin_svg(out, kWidth, kHeight);
   print(out, "<text x=\"%.2f\" y=\"28\" font-size=\"16\" font-weight=\"bold\">%s</text>\n", kLeft,
@@ -382,18 +419,10 @@ void write_designs_svg(OutputStream& out, const DesignProblem& P, const std::vec
           lx, kTop, lx, bottom, lx + 4, kTop + 14, label.c_str());
   }
 
-  // The designs, one dot per pixel that holds any: a picture of many thousand designs stays a
-  // few hundred kilobytes.
-  std::set<std::pair<long, long>> drawn;
+  // The designs.
   print(out, "<g class=\"designs\" fill=\"#1f4e9c\" fill-opacity=\"0.55\">\n");
   const CompiledFormat<double, double> dot("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"2.2\"/>\n");
-  for (const Design& d : ranked) {
-    const double xd = x_of(d);
-    if (!std::isfinite(xd) || !std::isfinite(d.area)) continue;
-    const double cx = px(xd), cy = py(d.area);
-    if (!drawn.insert({std::lround(cx), std::lround(cy)}).second) continue;
-    dot.print(out, cx, cy);
-  }
+  for_each_dot(frame, ranked, [&](std::size_t, double cx, double cy) { dot.print(out, cx, cy); });
   print(out, "</g>\n");
 
   // The chosen design.
@@ -411,6 +440,14 @@ void write_designs_svg(OutputStream& out, const DesignProblem& P, const std::vec
           cx, cy, left ? cx - 12 : cx + 12, cy - 10, left ? "end" : "start", label.c_str());
   }
   print(out, "</svg>\n");
+}
+
+std::vector<std::size_t> designs_svg_dots(const DesignProblem& P,
+                                          const std::vector<Design>& ranked) {
+  std::vector<std::size_t> ranks;
+  for_each_dot(scatter_frame(P, ranked), ranked,
+               [&](std::size_t rank, double, double) { ranks.push_back(rank); });
+  return ranks;
 }
 
 }  // namespace tarvek::design

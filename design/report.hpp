@@ -39,4 +39,9 @@ void write_designs_csv(OutputStream& out, const DesignProblem& problem,
 void write_designs_svg(OutputStream& out, const DesignProblem& problem,
                        const std::vector<Design>& ranked, Language language);
 
+// The dots of designs.svg in the order it draws them: for each, the rank (from 0) in `ranked` of
+// the design it stands for, the best of those on its pixel.
+std::vector<std::size_t> designs_svg_dots(const DesignProblem& problem,
+                                          const std::vector<Design>& ranked);
+
 }  // namespace tarvek::design

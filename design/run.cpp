@@ -14,6 +14,11 @@
 namespace tarvek::design {
 
 int run_design(RunFiles& files, OutputStream& console, int threads) {
+  return run_design(files, console, {threads, nullptr});
+}
+
+int run_design(RunFiles& files, OutputStream& console, const SearchOptions& options,
+               DesignRun* run) {
   print(console, text::kDesignBanner);
   const LanguageLine first = read_language_line(files);
   const Language language = first.language;
@@ -45,7 +50,12 @@ int run_design(RunFiles& files, OutputStream& console, int threads) {
   }
 
   const DesignProblem& P = problem.problem;
-  const SearchResult result = search_designs(P, {threads, nullptr});
+  DesignRun own;
+  DesignRun& searched = run != nullptr ? *run : own;
+  searched.problem = P;
+  searched.result = search_designs(P, options);
+  searched.searched = true;
+  const SearchResult& result = searched.result;
   report_search(console, P, result, language);
   if (result.ranked.empty()) return finish(console, kStatusStop);
 

@@ -3,6 +3,7 @@
 // replacing an earlier one only when complete.
 #pragma once
 
+#include "design/search.hpp"
 #include "io/output_stream.hpp"
 #include "io/run_files.hpp"
 
@@ -10,5 +11,16 @@ namespace tarvek::design {
 
 // `threads`: how many threads search, the run's own among them. Returns the exit status.
 int run_design(RunFiles& files, OutputStream& console, int threads = 1);
+
+// What a run searched, for a caller that shows more than the files (the designer page).
+struct DesignRun {
+  bool searched = false;  // the targets read and the search ran
+  DesignProblem problem;
+  SearchResult result;
+};
+
+// The run with the search's options (threads, progress); `run`, when given, receives the search.
+int run_design(RunFiles& files, OutputStream& console, const SearchOptions& options,
+               DesignRun* run = nullptr);
 
 }  // namespace tarvek::design

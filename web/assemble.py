@@ -23,7 +23,9 @@ def main():
     page = read(args.page)
     parts = {
         "<!--STYLE-->": "<style>\n" + read(args.style) + "</style>",
-        "<!--MODULE-->": "<script>\n" + inline_script(read(args.module)) + "\n</script>",
+        # The search worker starts from the same module: it reads the element's text.
+        "<!--MODULE-->": '<script id="programs">\n' + inline_script(read(args.module)) +
+                         "\n</script>",
         "<!--SCRIPT-->": "<script>\n" + inline_script(read(args.script)) + "</script>",
     }
     for marker, replacement in parts.items():

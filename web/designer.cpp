@@ -1,7 +1,9 @@
 // The designer page's link to the programs: the page puts the input files in memory, runs tarvek
 // and then plovina on them exactly as a user would in one directory, and reads back every file
-// the two wrote and both consoles. Nothing here computes: every number comes from the runs.
+// the two wrote and both consoles; its worker runs tarvek-design the same way. Nothing here
+// computes: every number comes from the runs.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,6 +13,8 @@
 #include <emscripten/emscripten.h>
 
 #include "app/run.hpp"
+#include "design/report.hpp"
+#include "design/run.hpp"
 #include "io/input_stream.hpp"
 #include "io/memory_files.hpp"
 #include "io/messages.hpp"
@@ -28,6 +32,7 @@ struct Session {
   int status[2] = {-1, -1};
   tarvek::LineBuffer parameter_line = {};  // of the last designer_read_f0
   bool german = false;
+  std::vector<std::uint32_t> dots;  // of the last designer_design: the rank of each dot
 };
 
 Session& session() {
@@ -43,6 +48,22 @@ int run_one(int (*program)(tarvek::RunFiles&, tarvek::OutputStream&), tarvek::Ru
   console.flush();
   return status;
 }
+
+// Every file of the run, inputs included, into the session.
+void keep_files(Session& s, tarvek::MemoryFiles& files) {
+  s.names.clear();
+  s.contents.clear();
+  for (auto& [name, content] : files.files) {
+    s.names.push_back(name);
+    s.contents.push_back(std::move(content));
+  }
+}
+
+// The search's share done, 0 to 1, to whoever set the module's designProgress (the worker).
+EM_JS(void, report_design_progress, (double done), {
+  const report = Module["designProgress"];
+  if (report) report(done);
+});
 
 // The page has one thread: tarvek renders its steps on it.
 int run_tarvek_here(tarvek::RunFiles& files, tarvek::OutputStream& console) {
@@ -93,13 +114,41 @@ EMSCRIPTEN_KEEPALIVE int designer_run() {
   if (s.status[0] == tarvek::kStatusSuccess) {
     s.status[1] = run_one(tarvek::plovina::run_plovina, files, s.console[1]);
   }
-  s.names.clear();
-  s.contents.clear();
-  for (auto& [name, content] : files.files) {
-    s.names.push_back(name);
-    s.contents.push_back(std::move(content));
-  }
+  keep_files(s, files);
   return s.status[0];
+}
+
+// Runs tarvek-design on a fresh directory holding only the inputs (targets.txt, valvetrain.txt
+// and the f0.txt whose language line it keeps), on this one thread, reporting its progress.
+// Returns its status; its console is designer_console(0), its files designer_file_*, and the
+// rank in designs.csv (from 0) of each dot of designs.svg, in the picture's order, designer_dots.
+EMSCRIPTEN_KEEPALIVE int designer_design() {
+  Session& s = session();
+  tarvek::MemoryFiles files;
+  files.files = s.inputs;
+  for (std::string& text : s.console) text.clear();
+  tarvek::design::DesignRun run;
+  const tarvek::design::SearchOptions options{1, report_design_progress};
+  tarvek::OutputStream console;
+  console.attach_memory(&s.console[0]);
+  s.status[0] = tarvek::design::run_design(files, console, options, &run);
+  console.flush();
+  s.status[1] = -1;
+  s.dots.clear();
+  if (s.status[0] == tarvek::kStatusSuccess) {
+    for (const std::size_t rank :
+         tarvek::design::designs_svg_dots(run.problem, run.result.ranked)) {
+      s.dots.push_back(static_cast<std::uint32_t>(rank));
+    }
+  }
+  keep_files(s, files);
+  return s.status[0];
+}
+EMSCRIPTEN_KEEPALIVE int designer_dot_count() {
+  return static_cast<int>(session().dots.size());
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_dots() {
+  return session().dots.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int designer_status(int program) {

@@ -1,6 +1,6 @@
 // The designer page: its groups of fields make the input files (f0.txt, valvetrain.txt), tarvek
 // and plovina run on them in memory on every change, and the page shows and offers exactly the
-// files they wrote.
+// files they wrote. A third group, targets.txt, runs tarvek-design in a worker on request.
 //
 // A group is one input file: it builds its fields, writes its file (or says why it cannot), marks
 // what the programs say about the file on the fields that wrote it, and keeps its state in the
@@ -74,12 +74,38 @@
     { name: 'rocker_inertia', part: true, unit: 'kg m²', meaning: "the rocker's moment of inertia about its pivot (needs rocker_valve_arm)" },
     { name: 'rocker_valve_arm', part: true, unit: 'len', length: 1, meaning: "the rocker's arm from its pivot to the valve" },
   ];
+  // targets.txt, read by tarvek-design: "name = value" lines in this order, an empty field left
+  // out. The values start as the example's targets (examples/targets.txt), met by the example's
+  // valve train. Lengths are in the unit of valvetrain.txt, millimetres without it.
+  const TARGETS = [
+    { name: 'rise', value: '140', unit: 'deg', meaning: 'cam degrees PHI0+PHI1+PHI2+PHI3, a whole number from 4 to 180; or instead duration' },
+    { name: 'duration', unit: 'deg crank', meaning: 'instead of rise: crank degrees the valve is above duration_lift' },
+    { name: 'duration_lift', unit: 'len', length: 1, meaning: 'the valve lift at which the duration counts' },
+    { name: 'lift', value: '9.1', unit: 'len', length: 1, meaning: 'peak valve lift: H0 + H = (lift + lash)/rocker_ratio' },
+    { name: 'ramp_height', value: '0.3', unit: 'len', length: 1, meaning: 'H0, tappet side; empty: 1.25*lash/rocker_ratio, at least 0.1 mm' },
+    { name: 'max_ramp_velocity', value: '0.016', unit: 'len/deg', length: 1, meaning: 'v0E per cam degree: how fast the valve meets its seat; empty: 0.02 mm' },
+    { name: 'min_ramp_velocity', unit: 'len/deg', length: 1, meaning: 'the slowest ramp accepted' },
+    { name: 'max_acceleration', value: '0.0055', unit: 'len/deg²', length: 1, meaning: 'the largest positive tappet acceleration, per cam degree squared' },
+    { name: 'rev_limit', value: '6000', unit: '1/min', meaning: 'the follower stays on the cam up to rev_limit*float_margin (needs the valve train)' },
+    { name: 'float_margin', unit: '', meaning: 'empty: 1.1' },
+    { name: 'allowable_stress', value: '1000', unit: 'MPa', meaning: 'peak Hertz stress at rev_limit (needs lobe_width)' },
+    { name: 'min_radius', value: '5', unit: 'len', length: 1, meaning: 'the smallest radius of curvature, rise and base circle; empty: 0, not undercut' },
+    { name: 'max_face_width', value: '16', unit: 'len', length: 1, meaning: 'the tappet face the follower may need' },
+    { name: 'base_circle', value: '18', unit: 'len', length: 1, meaning: 'RG fixed; or its range below' },
+    { name: 'min_base_circle', unit: 'len', length: 1, meaning: 'the smallest RG allowed' },
+    { name: 'max_base_circle', unit: 'len', length: 1, meaning: 'the largest RG allowed' },
+    { name: 'objective', value: 'area', choices: ['area', 'float_speed'],
+      meaning: 'area: the most area under the valve lift; float_speed: the highest separation speed' },
+  ];
   // Millimetres per length unit.
   const UNITS = { mm: 1, in: 25.4 };
   // Significant digits of a converted value: a millionth, far below what a cam is made to, and
   // the same figure again after converting back.
   const CONVERTED_DIGITS = 6;
 
+  // How near a click must come to a dot of the scatter to load its design, in the picture's
+  // pixels.
+  const PICK_RADIUS = 12;
   // Longer designs are left to the programs on disk: the page stays responsive.
   const SPAN_LIMIT = 100000;
   const FILE_ORDER = ['f0.txt', 'valvetrain.txt', 'f1.txt', 'f2.txt', 'lift.svg', 'cam.svg', 'pressure.svg',
@@ -105,6 +131,12 @@
   // plovina's stop on a line of valvetrain.txt: "...valvetrain.txt line 4: lash must not be
   // negative - Stop!", "...valvetrain.txt Zeile 4 hat nicht die Form ...": the line, the reason.
   const VALVETRAIN_STOP = /^\.\.\.valvetrain\.txt (?:line|Zeile) (\d+):? (.*?)(?: - Stop!)?$/;
+  // tarvek-design's stop on targets.txt: "...targets.txt line 3: min_radius must not be negative
+  // - Stop!", "...targets.txt Zeile 3 hat nicht die Form ...", "...targets.txt gives no lift -
+  // Stop!": the line when it names one, the reason.
+  const TARGETS_STOP = /^\.\.\.targets\.txt (?:(?:line|Zeile) (\d+):? )?(.*?)(?: - Stop!)?$/;
+  // tarvek-design's banner, and its report up to the files it wrote.
+  const DESIGN_BANNER_LINES = 3;
   // The lines whose figures the page shows beside the fields, by the programs' own formats
   // (designer_text): each % conversion captures the figure as printed.
   const FIGURE_LINES = ['radius_middle', 'radius_top', 'smallest_radius', 'largest_radius',
@@ -541,7 +573,212 @@
     },
   };
 
-  const GROUPS = [design, valvetrain];
+  // ---- the search group: targets.txt, and tarvek-design in a worker ------------------------
+
+  const search = {
+    file: 'targets.txt',
+    fields: [],
+    owners: [],     // the field of each line of the targets.txt last searched
+    worker: null,
+    running: false,
+    found: null,    // the last search's result, and its designs.csv rows
+
+    build() {
+      for (const t of TARGETS) {
+        const field = makeField(t, 't-' + t.name, 'target');
+        field.input.value = t.value || '';
+        // A change answers what the search said about the field.
+        field.input.addEventListener(t.choices ? 'change' : 'input', () => {
+          if (field.markedBy === 'search') markField(field, null);
+          saveHash(stateHash());
+        });
+        $('targets').append(field.row);
+        this.fields.push(field);
+      }
+      $('search').addEventListener('click', () => (this.running ? this.stop() : this.start()));
+      $('save-targets').addEventListener('click', (e) => offerDownload(e.currentTarget, this.read().text));
+      $('scatter').addEventListener('click', (e) => this.pickAt(e));
+    },
+
+    // Without valvetrain.txt tarvek-design counts in millimetres.
+    showUnit(unit) {
+      for (const f of this.fields) setText(f.unit, unitText(f.entry, valvetrain.on() ? unit : 'mm'));
+    },
+    convertUnit(from, to) { for (const f of this.fields) convertField(f, from, to); },
+
+    // targets.txt from the fields, one line each, and the field of each line.
+    read() {
+      const lines = [], problems = [], owners = [];
+      for (const f of this.fields) {
+        const value = f.input.value.trim();
+        if (value === '') continue;
+        if (/[\n\r]/.test(value)) problems.push({ field: f, text: `${f.entry.name} holds a line break: one value per line` });
+        else if (value.includes('#')) problems.push({ field: f, text: `${f.entry.name} holds a #, which starts a comment in targets.txt` });
+        lines.push(`${f.entry.name} = ${value}\n`);
+        owners.push(f);
+      }
+      return { text: lines.join(''), problems, owners };
+    },
+
+    // The files tarvek-design reads, as they would lie beside each other on disk: the f0.txt whose
+    // language line it keeps, and the valve train when it is analysed.
+    inputs(targets) {
+      const inputs = { 'f0.txt': design.read().text, 'targets.txt': targets.text };
+      if (valvetrain.on()) inputs['valvetrain.txt'] = valvetrain.read().text;
+      return inputs;
+    },
+
+    start() {
+      if (!programs) return;
+      const targets = this.read();
+      for (const f of this.fields) {
+        const p = targets.problems.find((q) => q.field === f);
+        markField(f, p ? p.text : null, 'search');
+      }
+      if (targets.problems.length > 0) return this.say(targets.problems.map((q) => q.text).join('; ') + '.', true);
+      this.owners = targets.owners;
+      if (!this.worker) {
+        this.worker = newSearchWorker();
+        this.worker.onmessage = (e) => (e.data.result ? this.finish(e.data.result) : this.progress(e.data.progress));
+      }
+      this.running = true;
+      document.body.dataset.searching = '1';
+      setText($('search'), 'Stop');
+      this.progress(0);
+      setHidden($('search-progress-row'), false);
+      this.say('Searching every whole-degree design…', false);
+      this.worker.postMessage({ inputs: this.inputs(targets) });
+    },
+
+    stop() {
+      this.worker.terminate();
+      this.worker = null;
+      this.done();
+      this.say('Stopped.', false);
+    },
+
+    done() {
+      this.running = false;
+      delete document.body.dataset.searching;
+      setText($('search'), 'Find the design');
+      setHidden($('search-progress-row'), true);
+    },
+
+    progress(share) {
+      const bar = $('search-progress');
+      bar.value = share;
+      setText($('search-percent'), `${Math.floor(share * 100)} %`);
+    },
+
+    say(text, bad) {
+      const box = $('search-status');
+      setText(box, text);
+      setClass(box, 'bad', bad);
+      setHidden(box, text === '');
+    },
+
+    // The search's answer: its stop marked on the field that wrote the line, or its report, its
+    // scatter, and the chosen design in the fields (which reruns tarvek and plovina).
+    finish(result) {
+      this.done();
+      const lines = linesOf(result.console[0]).slice(DESIGN_BANNER_LINES);
+      const end = lines.findIndex((l) => namesWrittenFile(l, 'f0.txt'));
+      const report = (end < 0 ? lines : lines.slice(0, end)).filter((l, i, all) => l !== '' || (i > 0 && i < all.length - 1));
+      let stop = null;
+      for (const line of report) {
+        const m = TARGETS_STOP.exec(line);
+        if (!m) continue;
+        // A stop with no line names the target it lacks.
+        const field = m[1] ? this.owners[Number(m[1]) - 1] :
+          this.fields.find((f) => new RegExp(`\\b${f.entry.name}\\b`).test(m[2]));
+        if (field) stop = { field, text: m[2].includes(field.entry.name) ? m[2] : `${field.entry.name} ${m[2]}` };
+      }
+      for (const f of this.fields) markField(f, stop && stop.field === f ? stop.text : null, 'search');
+      if (stop) {
+        const hint = !valvetrain.on() && stop.text.includes('valvetrain.txt') ? ' Tick "analyse the valve train" to give it.' : '';
+        this.say(`tarvek-design stops: ${stop.text}.${hint}`, true);
+        return;
+      }
+      this.found = { result, rows: null };
+      const list = $('found-report');
+      list.replaceChildren(...report.map((l) => element('li', { class: WARNING.test(l) ? 'warning' : (l === '' ? 'gap' : '') }, l)));
+      const files = $('found-files');
+      files.replaceChildren(...['designs.csv', 'designs.svg'].filter((n) => result.files.has(n) && result.status[0] === 0).map((name) => {
+        const li = element('li');
+        li.append(element('a', { href: '#', download: name, 'data-name': name }, name), ' ',
+                  element('span', { class: 'size' }, `${result.files.get(name).length} B`));
+        return li;
+      }));
+      setHidden($('found'), false);
+      const scatter = $('scatter');
+      setHidden(scatter, result.status[0] !== 0);
+      if (result.status[0] !== 0) {
+        this.say(report.find((l) => WARNING.test(l)) || `tarvek-design status ${result.status[0]}`, true);
+        return;
+      }
+      showPicture(scatter, decoder.decode(result.files.get('designs.svg')));
+      const count = this.rows().length;
+      this.say(`${count} design${count === 1 ? '' : 's'} meet every target; the best is in the fields ` +
+               'above. Click a dot of the scatter to load another.', false);
+      loadInto(design, 'the chosen design', result.files.get('f0.txt'));
+    },
+
+    // designs.csv's rows, best first: rank, PHI0 .. PHI3, H0, H, v0E, RG, ...
+    rows() {
+      if (!this.found.rows) {
+        this.found.rows = linesOf(decoder.decode(this.found.result.files.get('designs.csv'))).slice(2).map((l) => l.split(','));
+      }
+      return this.found.rows;
+    },
+
+    // A click on the scatter loads the design of the nearest dot, as tarvek-design would write it
+    // as f0.txt (RG with the fewest decimals that give it).
+    pickAt(event) {
+      const svg = $('scatter').querySelector('svg');
+      const dots = svg ? svg.querySelectorAll('g.designs circle') : [];
+      if (dots.length === 0 || !this.found) return;
+      const at = new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
+      let best = -1, nearest = Infinity;
+      dots.forEach((d, i) => {
+        const dx = Number(d.getAttribute('cx')) - at.x, dy = Number(d.getAttribute('cy')) - at.y;
+        if (dx * dx + dy * dy < nearest) { nearest = dx * dx + dy * dy; best = i; }
+      });
+      if (nearest > PICK_RADIUS * PICK_RADIUS) return;
+      const row = this.rows()[this.found.result.dots[best]];
+      let mark = svg.querySelector('circle.picked');
+      if (!mark) {
+        mark = document.createElementNS('http://www.w3.org/2000/svg', 'circle');
+        mark.setAttribute('class', 'picked');
+        svg.append(mark);
+      }
+      mark.setAttribute('cx', dots[best].getAttribute('cx'));
+      mark.setAttribute('cy', dots[best].getAttribute('cy'));
+      const values = row.slice(1, 8).concat(String(Number(row[8])));
+      const f0 = ($('language').value === 'de' ? 'GERMAN' : 'ENGLISH') + '\n' + values.join(' ') + '\n';
+      loadInto(design, `design ${row[0]} of the search`, encoder.encode(f0));
+    },
+
+    showRun() { return null; },  // tarvek and plovina say nothing of targets.txt
+
+    snapshot() { return { values: this.fields.map((f) => f.input.value) }; },
+    restore(s) { this.fields.forEach((f, i) => { f.input.value = s.values[i]; f.converted = null; }); },
+
+    // Targets other than the example's go into the link.
+    toHash(q) {
+      for (const f of this.fields) {
+        const value = f.input.value.trim();
+        if (value !== (f.entry.value || '')) q.set('t.' + f.entry.name, value);
+      }
+    },
+    fromHash(q) {
+      for (const f of this.fields) {
+        f.input.value = q.has('t.' + f.entry.name) ? q.get('t.' + f.entry.name) : (f.entry.value || '');
+        f.converted = null;
+      }
+    },
+  };
+
+  const GROUPS = [design, valvetrain, search];
 
   // The blanks plovina trims around a line, a name and a value.
   function trimBlanks(text) { return text.replace(/^[ \t\r\f\v]+|[ \t\r\f\v]+$/g, ''); }
@@ -566,17 +803,29 @@
 
   // ---- running the programs ----------------------------------------------------------------
 
-  // One run of both programs on `inputs` (name -> text); returns their consoles, statuses and
-  // every file afterwards (name -> bytes).
-  function runPrograms(inputs) {
-    const m = programs;
+  // One run in the module `m` on `inputs` (name -> text): `entry` is the run's export,
+  // _designer_run (tarvek, then plovina) or _designer_design (tarvek-design). Returns the consoles,
+  // statuses, every file afterwards (name -> bytes) and the rank of each dot of designs.svg.
+  // Self-contained: the search worker runs it from its source text.
+  function runModule(m, inputs, entry) {
+    const encoder = new TextEncoder(), decoder = new TextDecoder('utf-8');
+    const copyIn = (bytes) => {
+      const at = m._malloc(bytes.length + 1);
+      m.HEAPU8.set(bytes, at);
+      m.HEAPU8[at + bytes.length] = 0;
+      return at;
+    };
+    const copyOut = (at, size) => m.HEAPU8.slice(at, size === undefined ? m.HEAPU8.indexOf(0, at) : at + size);
     m._designer_clear();
     for (const [name, text] of Object.entries(inputs)) {
       const bytes = encoder.encode(text);
-      withCopies([name, bytes], (nameAt, dataAt) => m._designer_put(nameAt, dataAt, bytes.length));
+      const nameAt = copyIn(encoder.encode(name)), dataAt = copyIn(bytes);
+      m._designer_put(nameAt, dataAt, bytes.length);
+      m._free(nameAt);
+      m._free(dataAt);
     }
     const start = performance.now();
-    m._designer_run();
+    m[entry]();
     const runTime = performance.now() - start;
     const result = { status: [m._designer_status(0), m._designer_status(1)], console: [], files: new Map(), runTime };
     for (const p of [0, 1]) result.console.push(decoder.decode(copyOut(m._designer_console(p), m._designer_console_size(p))));
@@ -585,7 +834,36 @@
       result.files.set(decoder.decode(copyOut(m._designer_file_name(i))),
                        copyOut(m._designer_file_data(i), m._designer_file_size(i)));
     }
+    result.dots = new Uint32Array(copyOut(m._designer_dots(), 4 * m._designer_dot_count()).buffer);
     return result;
+  }
+
+  function runPrograms(inputs) { return runModule(programs, inputs, '_designer_run'); }
+
+  // The search worker's program, started from its source text after the module's: tarvek-design
+  // on each request, its progress posted now and then, then its result.
+  function searchWorker(run) {
+    const ready = createDesigner();
+    onmessage = (event) => ready.then((m) => {
+      let posted = -Infinity;
+      m.designProgress = (done) => {
+        const now = performance.now();
+        if (now - posted < 40) return;  // a few dozen a second keep the bar moving
+        posted = now;
+        postMessage({ progress: done });
+      };
+      const result = run(m, event.data.inputs, '_designer_design');
+      postMessage({ result }, [...result.files.values()].map((b) => b.buffer));
+    });
+  }
+
+  let workerUrl = null;
+  function newSearchWorker() {
+    if (!workerUrl) {
+      const source = `${$('programs').textContent}\n(${searchWorker})(${runModule});\n`;
+      workerUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    }
+    return new Worker(workerUrl);
   }
 
   function orderedNames(files) {
@@ -887,7 +1165,7 @@
       for (const f of g.fields) {
         const p = problems.find((q) => q.field === f);
         if (p) markField(f, p.text, 'check');
-        else if (f.markedBy !== 'run') markField(f, null);
+        else if (f.markedBy === 'check') markField(f, null);
       }
     }
     const box = $('problem');
@@ -908,6 +1186,7 @@
     const q = new URLSearchParams(location.hash.slice(1));
     if (!design.fromHash(q)) return false;
     valvetrain.fromHash(q);
+    search.fromHash(q);
     return true;
   }
 
@@ -1028,6 +1307,10 @@
   setUpLoading();
   setUpViewer();
   $('downloads').addEventListener('click', prepareDownload);
+  $('found-files').addEventListener('click', (e) => {
+    const a = e.target.closest('a[data-name]');
+    if (a && search.found) offerDownload(a, search.found.result.files.get(a.dataset.name));
+  });
   $('console-group').addEventListener('toggle', showConsole);
   if (!restoreFromHash()) design.fill(EXAMPLE, 'en');
   window.addEventListener('hashchange', () => { if (restoreFromHash()) update(); });
@@ -1037,6 +1320,7 @@
     update,
     timing,
     runPrograms: (inputs) => runPrograms(inputs),
+    lastSearch: () => (search.found ? search.found.result : null),
     lastFiles: () => (lastGood ? lastGood.files : null),
     loadParameterFile: (bytes) => loadInto(design, 'f0.txt', bytes),
   };

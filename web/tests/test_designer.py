@@ -3,7 +3,11 @@
 Every file the page offers must be byte for byte what tarvek and plovina write on disk for the same
 f0.txt; the page is driven through its fields, its file picker and its links as a user would.
 
-Environment: DESIGNER_PAGE (the built tarvek-designer.html), TARVEK and PLOVINA (native programs).
+The page's search runs tarvek-design: what it writes and prints must be byte for byte what the
+native tarvek-design writes and prints for the same targets.txt, valvetrain.txt and f0.txt.
+
+Environment: DESIGNER_PAGE (the built tarvek-designer.html), TARVEK, PLOVINA and TARVEK_DESIGN
+(native programs).
 """
 import base64
 import contextlib
@@ -28,6 +32,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 PAGE = pathlib.Path(os.environ.get("DESIGNER_PAGE", ROOT / "build/web/tarvek-designer.html"))
 TARVEK = os.environ.get("TARVEK", str(ROOT / "build/dev/bin/tarvek"))
 PLOVINA = os.environ.get("PLOVINA", str(ROOT / "build/dev/bin/plovina"))
+TARVEK_DESIGN = os.environ.get("TARVEK_DESIGN", str(ROOT / "build/dev/bin/tarvek-design"))
 NAMES = ["PHI0", "PHI1", "PHI2", "PHI3", "H0", "H", "v0E", "RG"]
 EXAMPLE = "30 35 30 45 0.3 9 0.9 18".split()
 
@@ -95,6 +100,35 @@ def native_run(f0_text, extra=None):
     # The page cannot carry OpenCascade: its plovina says so instead of writing contour.step.
     files.pop("contour.step", None)
     return files, [c.decode() for c in consoles]
+
+
+def native_design(inputs):
+    """Runs tarvek-design in a fresh directory holding `inputs` (name -> text); returns (status,
+    console, files)."""
+    with tempfile.TemporaryDirectory(prefix="designer-native-") as d:
+        directory = pathlib.Path(d)
+        for name, text in inputs.items():
+            (directory / name).write_bytes(text.encode())
+        run = subprocess.run([TARVEK_DESIGN], cwd=d, capture_output=True, timeout=120)
+        files = {p.name: p.read_bytes() for p in directory.iterdir()}
+    return run.returncode, run.stdout.decode(), files
+
+
+# tarvek-design's stop on targets.txt: "...targets.txt line 3: min_radius must not be negative -
+# Stop!", "...targets.txt gives no lift - Stop!": the reason.
+TARGETS_STOP = re.compile(r"^\.\.\.targets\.txt (?:(?:line|Zeile) \d+:? )?(.*?) - Stop!$", re.M)
+# The axis ticks of designs.svg, position and label: a vertical grid line at x with its label
+# below, a horizontal one at y with its label at the left.
+X_TICK = re.compile(r'<line x1="([\d.]+)" y1="[\d.]+" x2="\1" y2="[\d.]+" stroke="#ddd"/>\n'
+                    r'<text[^>]*>([^<]+)</text>')
+Y_TICK = re.compile(r'<line x1="[\d.]+" y1="([\d.]+)" x2="[\d.]+" y2="\1" stroke="#ddd"/>\n'
+                    r'<text[^>]*>([^<]+)</text>')
+
+
+def axis_map(ticks):
+    """The linear map from a value to its pixel through the first and last tick."""
+    (p0, v0), (p1, v1) = [(float(p), float(v)) for p, v in (ticks[0], ticks[-1])]
+    return lambda value: p0 + (value - v0) * (p1 - p0) / (v1 - v0)
 
 
 def f0_of(language, values):
@@ -760,6 +794,205 @@ class DesignerPage(unittest.TestCase):
                                      PLOVINA_SMALLEST.search(consoles[1]).groups())
                     self.assertEqual(shown["separation_speed"][1],
                                      "from %s rpm" % FLOAT_SPEED.search(consoles[1]).group(1))
+
+    # ---- the search ----
+
+    def open_search(self):
+        self.js("document.getElementById('search-group').open = true")
+
+    def set_target(self, name, text):
+        """Replaces a target field's text in one step, as a paste does."""
+        self.js("const f = document.getElementById('t-' + arguments[0]); f.value = arguments[1];"
+                "f.dispatchEvent(new Event('input', {bubbles: true}));", name, text)
+
+    def search(self):
+        """Presses the button and waits for the search's answer."""
+        self.driver.find_element(By.ID, "search").click()
+        browser.wait_for(self.driver, "return document.body.dataset.searching !== '1'", 120)
+
+    def search_inputs(self):
+        """The files the page's search reads, as it writes them."""
+        inputs = {"f0.txt": self.download("f0.txt").decode(),
+                  "targets.txt": self.download("targets.txt", "#save-targets").decode()}
+        if self.driver.find_element(By.ID, "valvetrain-on").is_selected():
+            inputs["valvetrain.txt"] = self.valvetrain_txt()
+        return inputs
+
+    def last_search(self):
+        """The page's last search: status, console, files (name -> bytes)."""
+        found = self.js(
+            "const r = window.tarvekDesigner.lastSearch();"
+            "const text = (b) => { let s = '';"
+            "  for (let i = 0; i < b.length; i += 8192)"
+            "    s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));"
+            "  return btoa(s); };"
+            "return {status: r.status[0], console: r.console[0],"
+            "        files: Object.fromEntries([...r.files].map(([n, b]) => [n, text(b)]))};")
+        return (found["status"], found["console"],
+                {n: base64.b64decode(b) for n, b in found["files"].items()})
+
+    def test_the_search_gives_what_native_tarvek_design_writes(self):
+        # The example's targets beside its valve train, in both languages; the float speed as
+        # the objective; and a duration no design meets, where the closest design is named.
+        cases = [("example", "en", {}), ("German", "de", {}),
+                 ("float speed", "en", {"objective": "float_speed", "max_face_width": "17"}),
+                 ("none meets the targets", "de",
+                  {"rise": "", "duration": "300", "duration_lift": "1"})]
+        for scenario, language, targets in cases:
+            with self.subTest(scenario):
+                browser.open_page(self.driver, PAGE)
+                Select(self.driver.find_element(By.ID, "language")).select_by_value(language)
+                self.open_valve_train()
+                self.open_search()
+                for name, text in targets.items():
+                    if name == "objective":
+                        Select(self.driver.find_element(By.ID, "t-objective")).select_by_value(text)
+                    else:
+                        self.set_target(name, text)
+                inputs = self.search_inputs()
+                status, console, files = native_design(inputs)
+                runs = self.runs()
+                self.search()
+                page_status, page_console, page_files = self.last_search()
+                self.assertEqual((page_status, page_console), (status, console))
+                self.assertEqual(sorted(page_files), sorted(files))
+                if status != 0:
+                    # Nothing written, the fields as they were, the misses shown.
+                    self.assertEqual(files["f0.txt"].decode(), inputs["f0.txt"])
+                    self.assertEqual((self.field_values(), self.runs()), (EXAMPLE, runs))
+                    self.assertIn("kein Entwurf erfuellt alle Ziele",
+                                  self.driver.find_element(By.ID, "search-status").text)
+                    self.assertFalse(self.driver.find_element(By.ID, "scatter").is_displayed())
+                    shown = self.js("return [...document.querySelectorAll('#found-report li')]"
+                                    ".map(l => l.textContent)")
+                    self.assertIn(next(l for l in console.splitlines() if "Reserve -" in l), shown)
+                    continue
+                for name in ("f0.txt", "designs.csv", "designs.svg"):
+                    self.assertEqual(page_files[name], files[name], f"{scenario}: {name}")
+                    if name != "f0.txt":
+                        self.assertEqual(self.download(name, f'#found-files a[data-name="{name}"]'),
+                                         files[name], name)
+                # The chosen design is in the fields, and tarvek and plovina ran on it.
+                self.assertEqual(self.field_values(), files["f0.txt"].decode().splitlines()[1].split())
+                self.assertGreater(self.runs(), runs)
+                native, _ = native_run(files["f0.txt"].decode(),
+                                       {"valvetrain.txt": inputs["valvetrain.txt"]})
+                for name in ("f1.txt", "dynamics.svg"):
+                    self.assertEqual(self.download(name), native[name], name)
+                # The report is tarvek-design's own lines, the picture its designs.svg.
+                shown = self.js("return [...document.querySelectorAll('#found-report li')]"
+                                ".map(l => l.textContent)")
+                self.assertIn(next(l for l in console.splitlines() if "PHI0=" in l), shown)
+                for line in shown:
+                    self.assertIn(line, console.splitlines())
+                self.assertTrue(self.js(
+                    "const file = new DOMParser().parseFromString(arguments[0], 'image/svg+xml');"
+                    "const s = new XMLSerializer();"
+                    "return s.serializeToString(document.querySelector('#scatter svg')) ==="
+                    " s.serializeToString(file.documentElement)", files["designs.svg"].decode()))
+                self.assertTrue(self.driver.find_element(By.ID, "undo-load").is_displayed())
+
+    def test_the_page_answers_while_it_searches_and_shows_the_progress(self):
+        # Every rise up to 180 degrees against a duration: seconds of search in the worker.
+        self.open_valve_train()
+        self.open_search()
+        for name, text in (("rise", ""), ("duration", "360"), ("duration_lift", "1")):
+            self.set_target(name, text)
+        self.driver.find_element(By.ID, "search").click()
+        browser.wait_for(self.driver, "const p = document.getElementById('search-progress');"
+                         "return p.value > 0 && p.value < 1", 60)
+        self.assertTrue(self.driver.find_element(By.ID, "search-progress").is_displayed())
+        shown = self.js("return [document.getElementById('search-progress').value,"
+                        " document.getElementById('search-percent').textContent]")
+        self.assertEqual(shown[1], f"{int(shown[0] * 100)} %")
+        # The page's own runs go on: a change of a field reruns tarvek and plovina at once.
+        runs = self.runs()
+        self.paste_into("RG", "20")
+        self.assertEqual(self.runs(), runs + 1)
+        self.assertIn("RG = 20.000", self.picture_text("cam.svg"))
+        self.assertEqual(self.js("return document.body.dataset.searching"), "1")
+        later = self.js("return document.getElementById('search-progress').value")
+        browser.wait_for(self.driver, "return document.getElementById('search-progress').value >"
+                         f" {later} || document.body.dataset.searching !== '1'", 60)
+        # Stopped, the fields stay as they are and the button starts a search again.
+        if self.js("return document.body.dataset.searching") == "1":
+            self.driver.find_element(By.ID, "search").click()
+            self.assertIn("Stopped", self.driver.find_element(By.ID, "search-status").text)
+            self.assertEqual(self.field_values()[NAMES.index("RG")], "20")
+            self.assertFalse(self.driver.find_element(By.ID, "search-progress").is_displayed())
+        self.assertEqual(self.driver.find_element(By.ID, "search").text, "Find the design")
+
+    def test_a_click_on_the_scatter_loads_that_design(self):
+        self.open_valve_train()
+        self.open_search()
+        self.search()
+        _, _, files = self.last_search()
+        rows = [l.split(",") for l in files["designs.csv"].decode().splitlines()[2:]]
+        svg = files["designs.svg"].decode()
+        px, py = axis_map(X_TICK.findall(svg)), axis_map(Y_TICK.findall(svg))
+        dots = [(float(x), float(y)) for x, y in re.findall(r'<circle cx="([\d.]+)" cy="([\d.]+)" r="2.2"/>', svg)]
+        # Separation speed against area: where each row of designs.csv lies in the picture.
+        where = [(px(float(r[10])), py(float(r[9]))) for r in rows]
+        for index in (0, len(dots) // 2, len(dots) - 1):
+            with self.subTest(dot=index):
+                dot = self.driver.find_elements(By.CSS_SELECTOR, "#scatter g.designs circle")[index]
+                self.js("arguments[0].scrollIntoView({block: 'center'})", dot)
+                runs = self.runs()
+                self.driver.execute_script(
+                    "const r = arguments[0].getBoundingClientRect();"
+                    "document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2).dispatchEvent("
+                    "new MouseEvent('click', {bubbles: true, clientX: r.x + r.width / 2,"
+                    " clientY: r.y + r.height / 2}))", dot)
+                self.assertGreater(self.runs(), runs)
+                values = self.field_values()
+                row = next(r for r in rows if r[1:8] == values[:7] and float(r[8]) == float(values[7]))
+                rank = int(row[0]) - 1
+                # The design drawn at that dot: the best-ranked row on the dot's pixel.
+                x, y = where[rank]
+                self.assertLess(abs(x - dots[index][0]), 0.06)
+                self.assertLess(abs(y - dots[index][1]), 0.06)
+                for earlier in where[:rank]:
+                    self.assertNotEqual((round(earlier[0]), round(earlier[1])), (round(x), round(y)))
+                native, _ = native_run(f0_of("en", values), {"valvetrain.txt": self.valvetrain_txt()})
+                for name in ("f1.txt", "cam.svg"):
+                    self.assertEqual(self.download(name), native[name], name)
+                if index == 0:
+                    self.assertEqual(values, files["f0.txt"].decode().splitlines()[1].split())
+
+    def test_a_bad_target_is_marked_on_its_field(self):
+        # (scenario, valve train on, the targets changed, the field tarvek-design's stop concerns)
+        cases = [
+            ("negative radius", True, {"min_radius": "-1"}, "min_radius"),
+            ("fractional rise", True, {"rise": "140.5"}, "rise"),
+            ("not a number", True, {"max_face_width": "wide"}, "max_face_width"),
+            ("no lift", True, {"lift": ""}, "lift"),
+            ("base circle and its range", True, {"max_base_circle": "30"}, "max_base_circle"),
+            ("rev limit without the valve train", False, {}, "rev_limit"),
+        ]
+        for scenario, valve_train, changes, name in cases:
+            with self.subTest(scenario):
+                browser.open_page(self.driver, PAGE)
+                if valve_train:
+                    self.open_valve_train()
+                self.open_search()
+                for field, text in changes.items():
+                    self.set_target(field, text)
+                status, console, _ = native_design(self.search_inputs())
+                self.assertEqual(status, 2)
+                reason = TARGETS_STOP.search(console).group(1)
+                runs = self.runs()
+                self.search()
+                marked = self.js("return [...document.querySelectorAll('#targets .bad')]"
+                                 ".map(f => f.id)")
+                self.assertEqual(marked, ["t-" + name])
+                message = self.driver.find_element(By.ID, "m-t-" + name)
+                self.assertTrue(message.is_displayed())
+                self.assertIn(reason, message.text)
+                self.assertIn(name, message.text)
+                self.assertEqual((self.field_values(), self.runs()), (EXAMPLE, runs))
+                # Changing the field answers the mark.
+                self.set_target(name, "7")
+                self.assertFalse(message.is_displayed())
 
     # ---- the two "smallest curvature" figures ----
 
