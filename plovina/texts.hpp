@@ -254,4 +254,40 @@ inline constexpr Text kSpeedLegend = {"%.0f rpm", "%.0f U/min"};
 inline constexpr Text kSeparationMark = {"separation at %.0f rpm", "Abheben bei %.0f U/min"};
 inline constexpr Text kAllowableLegend = {"allowable %.0f MPa", "zulaessig %.0f MPa"};
 
+// The elastic valve train and the valve spring: valvetrain.txt's errors.
+inline constexpr Text kValvetrainBadSweep = {
+    "...valvetrain.txt line %d: %s must be FROM..TO/STEP in rpm, such as 1000..9000/100 - "
+    "Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss die Form VON..BIS/SCHRITT in U/min haben, etwa "
+    "1000..9000/100 - Stop!\n"};
+inline constexpr Text kValvetrainSweepNotPositive = {
+    "...valvetrain.txt line %d: %s must start above zero and step by more than zero - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss ueber null beginnen und um mehr als null steigen - "
+    "Stop!\n"};
+inline constexpr Text kValvetrainSweepBackwards = {
+    "...valvetrain.txt line %d: %s must not end below where it starts - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s darf nicht unter seinem Anfang enden - Stop!\n"};
+// As many speeds as kMostSweepSpeeds.
+inline constexpr Text kValvetrainSweepTooLong = {
+    "...valvetrain.txt line %d: %s holds more than 1000 speeds - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s enthaelt mehr als 1000 Drehzahlen - Stop!\n"};
+inline constexpr Text kValvetrainNeedsTrain = {
+    "...valvetrain.txt line %d: %s needs train_stiffness - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s braucht train_stiffness - Stop!\n"};
+inline constexpr Text kValvetrainSpringIncomplete = {
+    "...valvetrain.txt line %d: %s: give wire_diameter, coil_diameter and active_coils together "
+    "- Stop!\n",
+    "...valvetrain.txt Zeile %d: %s: wire_diameter, coil_diameter und active_coils zusammen "
+    "angeben - Stop!\n"};
+inline constexpr Text kValvetrainWireTooThick = {
+    "...valvetrain.txt line %d: %s must be greater than wire_diameter - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss groesser als wire_diameter sein - Stop!\n"};
+inline constexpr Text kValvetrainHeightsIncomplete = {
+    "...valvetrain.txt line %d: %s: give installed_height and solid_height together - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s: installed_height und solid_height zusammen angeben - "
+    "Stop!\n"};
+inline constexpr Text kValvetrainSolidNotBelow = {
+    "...valvetrain.txt line %d: %s must be below installed_height - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss unter installed_height liegen - Stop!\n"};
+
 }  // namespace tarvek::text

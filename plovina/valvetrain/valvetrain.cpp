@@ -33,6 +33,25 @@ const Text& message_of(ValvetrainRead::Problem problem) {
       return text::kValvetrainMassTwice;
     case Problem::InertiaNeedsArm:
       return text::kValvetrainInertiaNeedsArm;
+    case Problem::BadSweep:
+      return text::kValvetrainBadSweep;
+    case Problem::SweepNotPositive:
+      return text::kValvetrainSweepNotPositive;
+    case Problem::SweepBackwards:
+      return text::kValvetrainSweepBackwards;
+    case Problem::SweepTooLong:
+      static_assert(kMostSweepSpeeds == 1000, "the message names the most speeds");
+      return text::kValvetrainSweepTooLong;
+    case Problem::NeedsTrain:
+      return text::kValvetrainNeedsTrain;
+    case Problem::SpringIncomplete:
+      return text::kValvetrainSpringIncomplete;
+    case Problem::WireTooThick:
+      return text::kValvetrainWireTooThick;
+    case Problem::HeightsIncomplete:
+      return text::kValvetrainHeightsIncomplete;
+    case Problem::SolidNotBelow:
+      return text::kValvetrainSolidNotBelow;
     case Problem::None:
     case Problem::NotNameValue:
       break;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -19,6 +20,7 @@ enum class Kind {
   NotNegative,  // zero or more
   Positive,     // above zero
   Poisson,      // in (-1, 0.5]
+  Sweep,        // FROM..TO/STEP
 };
 
 struct Entry {
@@ -49,6 +51,20 @@ constexpr Entry kEntries[] = {
     {"pushrod_mass", Kind::NotNegative, true},
     {"rocker_inertia", Kind::NotNegative, true},
     {"rocker_valve_arm", Kind::Positive},
+    {"train_stiffness", Kind::Positive},
+    {"damping_ratio", Kind::NotNegative},
+    {"seat_stiffness", Kind::Positive},
+    {"sweep", Kind::Sweep},
+    {"wire_diameter", Kind::Positive},
+    {"coil_diameter", Kind::Positive},
+    {"active_coils", Kind::Positive},
+    {"spring_shear_modulus", Kind::Positive},
+    {"spring_density", Kind::Positive},
+    {"installed_height", Kind::Positive},
+    {"solid_height", Kind::Positive},
+    {"friction_coefficient", Kind::NotNegative},
+    {"max_bounce", Kind::Positive},
+    {"allowable_spring_stress", Kind::Positive},
 };
 
 const Entry* find_entry(const std::string& name) {
@@ -87,6 +103,17 @@ bool rpm_list(const std::string& text, std::vector<double>& speeds) {
   }
 }
 
+// "1000..9000/100": FROM..TO/STEP, each a finite number, blanks allowed around each.
+bool sweep_of(const std::string& text, double& from, double& to, double& step) {
+  const std::size_t dots = text.find("..");
+  const std::size_t slash = text.find('/', dots == std::string::npos ? 0 : dots);
+  if (dots == std::string::npos || slash == std::string::npos) return false;
+  if (text.compare(dots + 2, 1, ".") == 0) return false;  // "1000...9000" is no ".9000"
+  return finite_number(trimmed(text.substr(0, dots)), from) &&
+         finite_number(trimmed(text.substr(dots + 2, slash - dots - 2)), to) &&
+         finite_number(trimmed(text.substr(slash + 1)), step);
+}
+
 }  // namespace
 
 double effective_mass(double valve, double retainer, double spring, double tappet, double pushrod,
@@ -102,6 +129,7 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   ValvetrainInput& in = read.input;
   std::map<std::string, double> given;  // the numbers, as written
   std::set<std::string> seen;
+  std::map<std::string, int> lines;  // where each name stands
   bool any_part = false;
   int inertia_line = 0;
   const auto fail = [&](Problem problem, int line, const std::string& name) {
@@ -125,6 +153,7 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
     const Entry* entry = find_entry(name);
     if (entry == nullptr) return fail(Problem::UnknownName, number, name);
     if (!seen.insert(name).second) return fail(Problem::RepeatedName, number, name);
+    lines[name] = number;
 
     if (entry->kind == Kind::Unit) {
       if (value != "mm" && value != "in") return fail(Problem::BadUnit, number, name);
@@ -136,6 +165,17 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
       for (double speed : in.rpm) {
         if (!(speed > 0)) return fail(Problem::NotPositive, number, name);
       }
+      continue;
+    }
+    if (entry->kind == Kind::Sweep) {
+      double& from = in.sweep_from;
+      double& to = in.sweep_to;
+      double& step = in.sweep_step;
+      if (!sweep_of(value, from, to, step)) return fail(Problem::BadSweep, number, name);
+      if (!(from > 0 && step > 0)) return fail(Problem::SweepNotPositive, number, name);
+      if (to < from) return fail(Problem::SweepBackwards, number, name);
+      if ((to - from) / step >= kMostSweepSpeeds) return fail(Problem::SweepTooLong, number, name);
+      in.has_sweep = true;
       continue;
     }
     double x = 0;
@@ -188,6 +228,55 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
                                              value("rocker_inertia", 0),
                                              value("rocker_valve_arm", 0) * in.metres_per_unit)
                             : value("moving_mass", 0);
+
+  // The elastic train and the spring: what belongs together, and what contradicts itself.
+  const auto first_of = [&](std::initializer_list<const char*> names) -> const char* {
+    const char* first = nullptr;
+    for (const char* name : names) {
+      if (has(name) && (first == nullptr || lines[name] < lines[first])) first = name;
+    }
+    return first;
+  };
+  if (!has("train_stiffness")) {
+    if (const char* alone = first_of({"damping_ratio", "seat_stiffness", "max_bounce"})) {
+      return fail(Problem::NeedsTrain, lines[alone], alone);
+    }
+  }
+  const char* geometry = first_of({"wire_diameter", "coil_diameter", "active_coils"});
+  in.has_spring_geometry = has("wire_diameter") && has("coil_diameter") && has("active_coils");
+  if (geometry != nullptr && !in.has_spring_geometry) {
+    return fail(Problem::SpringIncomplete, lines[geometry], geometry);
+  }
+  if (in.has_spring_geometry && !(value("coil_diameter", 0) > value("wire_diameter", 0))) {
+    return fail(Problem::WireTooThick, lines["coil_diameter"], "coil_diameter");
+  }
+  in.has_heights = has("installed_height") && has("solid_height");
+  if (const char* height = first_of({"installed_height", "solid_height"});
+      height != nullptr && !in.has_heights) {
+    return fail(Problem::HeightsIncomplete, lines[height], height);
+  }
+  if (in.has_heights && !(value("solid_height", 0) < value("installed_height", 0))) {
+    return fail(Problem::SolidNotBelow, lines["solid_height"], "solid_height");
+  }
+
+  // Stiffnesses into N/m, lengths into metres, MPa into Pa.
+  in.has_train = has("train_stiffness");
+  in.train_stiffness = value("train_stiffness", 0) / in.metres_per_unit;
+  in.seat_stiffness = has("seat_stiffness") ? value("seat_stiffness", 0) / in.metres_per_unit
+                                            : 20 * in.train_stiffness;
+  in.damping_ratio = value("damping_ratio", 0.05);
+  in.max_bounce = value("max_bounce", in.inches ? 0.001 : 0.025) * in.metres_per_unit;
+  in.wire_diameter = value("wire_diameter", 0) * in.metres_per_unit;
+  in.coil_diameter = value("coil_diameter", 0) * in.metres_per_unit;
+  in.active_coils = value("active_coils", 0);
+  in.spring_shear_modulus = value("spring_shear_modulus", 79300) * 1e6;
+  in.spring_density = value("spring_density", 7850);
+  in.installed_height = value("installed_height", 0) * in.metres_per_unit;
+  in.solid_height = value("solid_height", 0) * in.metres_per_unit;
+  in.has_allowable_spring_stress = has("allowable_spring_stress");
+  in.allowable_spring_stress = value("allowable_spring_stress", 0) * 1e6;
+  in.has_friction = has("friction_coefficient");
+  in.friction_coefficient = value("friction_coefficient", 0);
   return read;
 }
 
