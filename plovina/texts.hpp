@@ -290,4 +290,136 @@ inline constexpr Text kValvetrainSolidNotBelow = {
     "...valvetrain.txt line %d: %s must be below installed_height - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss unter installed_height liegen - Stop!\n"};
 
+// The elastic valve train's summary.
+inline constexpr Text kElasticHeader = {
+    "\nelastic valve train: stiffness %.1f N/%s, seat %.1f N/%s, damping ratio %.3f; %d speeds "
+    "from %.1f to %.1f rpm\n",
+    "\nelastischer Ventiltrieb: Steifigkeit %.1f N/%s, Ventilsitz %.1f N/%s, Daempfungsgrad "
+    "%.3f; %d Drehzahlen von %.1f bis %.1f U/min\n"};
+inline constexpr Text kDynamicFloat = {"dynamic float speed %.1f rpm",
+                                       "dynamische Flattergrenze %.1f U/min"};
+inline constexpr Text kNoDynamicFloat = {"no dynamic float up to %.1f rpm",
+                                         "kein dynamisches Flattern bis %.1f U/min"};
+inline constexpr Text kBesideRigid = {", rigid separation speed %.1f rpm\n",
+                                      ", starre Abhebedrehzahl %.1f U/min\n"};
+inline constexpr Text kBesideNoRigid = {", the rigid follower never leaves the cam\n",
+                                        ", der starre Stoessel hebt nie ab\n"};
+inline constexpr Text kLowestBounce = {
+    "  lowest speed with a bounce above %.4f %s: %.1f rpm (%.4f %s)\n",
+    "  niedrigste Drehzahl mit einem Prellen ueber %.4f %s: %.1f U/min (%.4f %s)\n"};
+inline constexpr Text kNoBounce = {"  no bounce above %.4f %s\n", "  kein Prellen ueber %.4f %s\n"};
+inline constexpr Text kLowestJump = {
+    "  lowest speed with a jump (the valve tossed over the nose): %.1f rpm, from %.2f degrees "
+    "crank\n",
+    "  niedrigste Drehzahl mit einem Springen (das Ventil ueber die Spitze geworfen): %.1f "
+    "U/min, ab %.2f Grad KW\n"};
+inline constexpr Text kNoJump = {
+    "  no jump (the valve is not tossed over the nose)\n",
+    "  kein Springen (das Ventil wird nicht ueber die Spitze geworfen)\n"};
+inline constexpr Text kWorstSeatingBelow = {
+    "worst seating velocity below it %.3f m/s at %.1f rpm\n",
+    "hoechste Aufsetzgeschwindigkeit darunter %.3f m/s bei %.1f U/min\n"};
+inline constexpr Text kWorstSeating = {"worst seating velocity %.3f m/s at %.1f rpm\n",
+                                       "hoechste Aufsetzgeschwindigkeit %.3f m/s bei %.1f U/min\n"};
+inline constexpr Text kRepeatsAfter = {
+    "revolutions of the cam until the motion repeats: %d to %d (%d speeds)\n",
+    "Nockenumdrehungen bis die Bewegung sich wiederholt: %d bis %d (%d Drehzahlen)\n"};
+inline constexpr Text kRepeatsAfterAll = {
+    "revolutions of the cam until the motion repeats: %d (%d speeds)\n",
+    "Nockenumdrehungen bis die Bewegung sich wiederholt: %d (%d Drehzahlen)\n"};
+inline constexpr Text kNotRepeating = {
+    "at %d speeds, the lowest %.1f rpm, the motion does not repeat within %d revolutions: the "
+    "valve floats, and their figures are those of the last revolution\n",
+    "bei %d Drehzahlen, die niedrigste %.1f U/min, wiederholt sich die Bewegung nicht in %d "
+    "Umdrehungen: das Ventil flattert, ihre Werte sind die der letzten Umdrehung\n"};
+inline constexpr Text kElasticAtSpeed = {
+    "at %.1f rpm: contact force at the cam peak %.1f N, least %.1f N; seating velocity %.3f "
+    "m/s, bounce %.4f %s\n",
+    "bei %.1f U/min: Kontaktkraft am Nocken hoechstens %.1f N, mindestens %.1f N; "
+    "Aufsetzgeschwindigkeit %.3f m/s, Prellen %.4f %s\n"};
+inline constexpr Text kElasticAtSpeedNoSeat = {
+    "at %.1f rpm: contact force at the cam peak %.1f N, least %.1f N; the valve does not come "
+    "back onto its seat\n",
+    "bei %.1f U/min: Kontaktkraft am Nocken hoechstens %.1f N, mindestens %.1f N; das Ventil "
+    "kehrt nicht auf seinen Sitz zurueck\n"};
+inline constexpr Text kElasticDeparture = {
+    "  residual vibration %.4f %s; largest difference from the kinematic lift %.4f %s at %.2f "
+    "degrees crank\n",
+    "  Restschwingung %.4f %s; groesste Abweichung vom kinematischen Hub %.4f %s bei %.2f Grad "
+    "KW\n"};
+inline constexpr Text kElasticLoss = {
+    "  loss of contact (%s) from %.2f to %.2f degrees crank, the valve up to %.4f %s off the "
+    "train\n",
+    "  Kontaktverlust (%s) von %.2f bis %.2f Grad KW, das Ventil bis %.4f %s vom Ventiltrieb "
+    "entfernt\n"};
+// The kinds of loss, in the order of LossKind.
+inline constexpr Text kLossKind[3] = {
+    {"take-up", "Spielausgleich"}, {"jump", "Springen"}, {"closing", "Schliessen"}};
+inline constexpr Text kFloatsOnTheTrain = {
+    "WARNING: at %.1f rpm the valve floats on the elastic train: the speed is at or above the "
+    "dynamic float speed %.1f rpm!\n",
+    "WARNUNG: bei %.1f U/min flattert das Ventil am elastischen Ventiltrieb: die Drehzahl "
+    "erreicht die dynamische Flattergrenze %.1f U/min!\n"};
+
+// The valve spring from its geometry.
+inline constexpr Text kSpringHeader = {
+    "\nvalve spring: wire %.3f %s, mean coil diameter %.3f %s, %.2f active coils\n",
+    "\nVentilfeder: Draht %.3f %s, mittlerer Windungsdurchmesser %.3f %s, %.2f federnde "
+    "Windungen\n"};
+inline constexpr Text kSpringRate = {
+    "rate from the geometry %.3f N/%s, given %.3f N/%s\n",
+    "Federrate aus der Geometrie %.3f N/%s, angegeben %.3f N/%s\n"};
+inline constexpr Text kSpringRateOnly = {"rate from the geometry %.3f N/%s\n",
+                                         "Federrate aus der Geometrie %.3f N/%s\n"};
+inline constexpr Text kSpringRateDiffers = {
+    "WARNING: the rate from the geometry is %.1f %% off the given spring_rate!\n",
+    "WARNUNG: die Federrate aus der Geometrie weicht um %.1f %% von spring_rate ab!\n"};
+inline constexpr Text kSurgeFrequency = {"first surge frequency %.1f Hz\n",
+                                         "erste Eigenfrequenz der Feder %.1f Hz\n"};
+inline constexpr Text kSurgeOrders = {
+    "orders of the valve acceleration above 2 %% of the largest that meet it within the sweep:\n",
+    "Ordnungen der Ventilbeschleunigung ueber 2 %% der groessten, die sie im Drehzahlbereich "
+    "treffen:\n"};
+inline constexpr Text kSurgeOrder = {"  order %d at %.1f rpm, %.1f %% of the largest\n",
+                                     "  Ordnung %d bei %.1f U/min, %.1f %% der groessten\n"};
+inline constexpr Text kNoSurgeOrder = {
+    "no order of the valve acceleration above 2 %% of the largest meets it within the sweep\n",
+    "keine Ordnung der Ventilbeschleunigung ueber 2 %% der groessten trifft sie im "
+    "Drehzahlbereich\n"};
+inline constexpr Text kCoilBind = {
+    "coil bind: %.3f %s of travel left at full lift, of %.3f %s from installed to solid height\n",
+    "Blocklaenge: bei vollem Hub bleiben %.3f %s Federweg, von %.3f %s zwischen Einbau- und "
+    "Blocklaenge\n"};
+inline constexpr Text kCoilBindClose = {
+    "WARNING: at full lift the spring comes within a tenth of its travel of coil bind!\n",
+    "WARNUNG: bei vollem Hub kommt die Feder bis auf ein Zehntel ihres Federwegs an die "
+    "Blocklaenge!\n"};
+inline constexpr Text kCoilsBind = {"WARNING: the coils bind before full lift!\n",
+                                    "WARNUNG: die Feder geht vor dem vollen Hub auf Block!\n"};
+inline constexpr Text kSpringStress = {
+    "spring shear stress at full lift %.1f MPa (%.1f N, Wahl factor %.4f)\n",
+    "Schubspannung der Feder bei vollem Hub %.1f MPa (%.1f N, Wahl-Faktor %.4f)\n"};
+inline constexpr Text kSpringStressTooHigh = {
+    "WARNING: the spring's shear stress of %.1f MPa exceeds the allowable %.1f MPa!\n",
+    "WARNUNG: die Schubspannung der Feder von %.1f MPa uebersteigt die zulaessigen %.1f MPa!\n"};
+
+// Texts inside sweep.svg, and the elastic train's curves in dynamics.svg.
+inline constexpr Text kSweepTitle = {"Elastic valve train over the engine speed",
+                                     "Elastischer Ventiltrieb ueber der Drehzahl"};
+inline constexpr Text kSweepForcePanel = {"contact force at the cam (N)",
+                                          "Kontaktkraft am Nocken (N)"};
+inline constexpr Text kPeakForceLegend = {"peak", "hoechste"};
+inline constexpr Text kLeastForceLegend = {"least over the lift", "kleinste ueber den Hub"};
+inline constexpr Text kSeatingPanel = {"seating velocity (m/s)", "Aufsetzgeschwindigkeit (m/s)"};
+inline constexpr Text kBouncePanel = {"bounce off the seat (%s)", "Prellen vom Sitz (%s)"};
+inline constexpr Text kMaxBounceLegend = {"max_bounce %.4f %s", "max_bounce %.4f %s"};
+inline constexpr Text kRigidMark = {"rigid separation %.0f rpm", "starres Abheben %.0f U/min"};
+inline constexpr Text kFloatMark = {"dynamic float %.0f rpm", "dynamisches Flattern %.0f U/min"};
+inline constexpr Text kNotRepeatingLegend = {
+    "the motion does not repeat (the valve floats)",
+    "die Bewegung wiederholt sich nicht (das Ventil flattert)"};
+inline constexpr Text kSpeedAxis = {"engine speed (rpm)", "Motordrehzahl (U/min)"};
+inline constexpr Text kDynamicLegend = {"%.0f rpm, elastic train",
+                                        "%.0f U/min, elastischer Ventiltrieb"};
+
 }  // namespace tarvek::text

@@ -104,11 +104,48 @@ void write_curves(OutputStream& out, const Panel& panel, const std::vector<Valve
   print(out, "</g>\n");
 }
 
+// The elastic train's contact force: the force axis reaches over it too.
+Axis force_axis(const std::vector<Curve>& curves, const std::vector<DynamicForce>& dynamic) {
+  std::vector<Curve> all = curves;
+  for (const DynamicForce& f : dynamic) all.push_back({f.force, "", ""});
+  return value_axis(all);
+}
+
+// Each traced speed's force in its speed's colour, thin, from the model's steps reduced to what
+// the picture can show; its legend lines follow the rigid curves' from line `first_legend`.
+void write_dynamic_curves(OutputStream& out, const Panel& panel,
+                          const std::vector<DynamicForce>& dynamic, std::size_t first_legend,
+                          Language language) {
+  for (std::size_t k = 0; k < dynamic.size(); ++k) {
+    const DynamicForce& f = dynamic[k];
+    ColumnReducer reducer;
+    for (std::size_t i = 0; i < f.phi.size() && i < f.force.size(); ++i) {
+      reducer.add(
+          {plot_x(f.phi[i], panel.x), scale(f.force[i], panel.y, panel.bottom(), panel.top)});
+    }
+    print(out,
+          "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1\" stroke-opacity=\"0.8\" "
+          "points=\"",
+          {colour_of(k)});
+    write_points(out, reducer.finish());
+    print(out, "\"/>\n");
+    const double ly = panel.top + 18 + 16 * static_cast<double>(first_legend + k);
+    const double lx = kPlotLeft + kPlotWidth - 200;
+    print(out,
+          "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
+          "stroke-width=\"1\"/>\n"
+          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
+          {lx, ly - 4, lx + 24, ly - 4, colour_of(k), lx + 30, ly,
+           filled(text::kDynamicLegend.in(language), f.rpm).c_str()});
+  }
+}
+
 }  // namespace
 
 void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
                         const std::vector<SpeedAnalysis>& speeds, const ValvetrainInput& in,
-                        const Separation& separation, Language language) {
+                        const Separation& separation, Language language,
+                        const std::vector<DynamicForce>& dynamic) {
   const double first = event.empty() ? 0 : double(event.front().phi);
   const double last = event.empty() ? 1 : double(event.back().phi);
   const Axis x{first, last > first ? last : first + 1, 1};
@@ -127,7 +164,7 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
     spring.value.push_back(row.open ? in.rocker_ratio * spring_force(row, in) : 0);
   }
   forces.push_back(spring);
-  Panel force_panel{page, page.panel_top(0), x, value_axis(forces)};
+  Panel force_panel{page, page.panel_top(0), x, force_axis(forces, dynamic)};
   write_panel_frame(out, force_panel, text::kForcePanel.in(language));
   if (separation.possible && separation.row < event.size()) {
     // At the separation speed the contact force touches zero here first.
@@ -141,6 +178,7 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
         "text-anchor=\"middle\">%s</text>\n",
         {px, py, px, py - 12, filled(text::kSeparationMark.in(language), separation.rpm).c_str()});
   }
+  write_dynamic_curves(out, force_panel, dynamic, forces.size(), language);
   write_curves(out, force_panel, event, forces);
 
   if (stress) {

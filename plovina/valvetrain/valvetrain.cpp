@@ -5,6 +5,8 @@
 #include "io/format.hpp"
 #include "plovina/texts.hpp"
 #include "plovina/valvetrain/dynamics_svg.hpp"
+#include "plovina/valvetrain/elastic_report.hpp"
+#include "plovina/valvetrain/sweep_svg.hpp"
 #include "plovina/valvetrain/valvetrain_input.hpp"
 
 namespace tarvek::plovina {
@@ -190,6 +192,19 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
     }
   }
 
+  // The elastic train over the sweep of speeds, and the valve spring from its geometry.
+  ElasticAnalysis elastic;
+  const bool elastic_run = opens && in.has_dynamics() && in.has_train;
+  if (elastic_run) {
+    elastic = analyse_elastic(event, in, separation);
+    report_elastic(console, elastic, event, in, separation, language);
+  }
+  if (in.has_spring_geometry) {
+    const SpeedRange range = sweep_range(in, separation);
+    const bool ranged = in.has_sweep || separation.possible;
+    report_spring(console, analyse_spring(event, in, ranged ? &range : nullptr), in, language);
+  }
+
   // The files.
   print(console, "\n");
   outputs.write("valve_lift.csv", [&](OutputStream& out) { write_valve_lift_csv(out, event, in); });
@@ -197,7 +212,19 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
                 [&](OutputStream& out) { write_valve_lift_foam(out, event, in); });
   if (!speeds.empty()) {
     outputs.write("dynamics.svg", [&](OutputStream& out) {
-      write_dynamics_svg(out, event, speeds, in, separation, language);
+      write_dynamics_svg(out, event, speeds, in, separation, language,
+                         dynamic_forces(elastic, event, in));
+    });
+  }
+  if (elastic_run) {
+    outputs.write("dynamics_sweep.csv",
+                  [&](OutputStream& out) { write_dynamics_sweep_csv(out, elastic, event, in); });
+    if (!elastic.traced.empty()) {
+      outputs.write("valve_dynamic.csv",
+                    [&](OutputStream& out) { write_valve_dynamic_csv(out, elastic, event, in); });
+    }
+    outputs.write("sweep.svg", [&](OutputStream& out) {
+      write_sweep_svg(out, elastic.sweep, in, separation, language);
     });
   }
   return kStatusSuccess;
