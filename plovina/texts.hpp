@@ -169,11 +169,22 @@ inline constexpr Text kValveNeverOpens = {
     "WARNING: the valve never opens: the lash takes up all of the lift!\n",
     "WARNUNG: das Ventil oeffnet nie: das Ventilspiel verbraucht den ganzen Hub!\n"};
 inline constexpr Text kDurationAt = {
-    "duration at %s valve lift: %.2f degrees crank, from %.2f to %.2f\n",
-    "Dauer bei %s Ventilhub: %.2f Grad KW, von %.2f bis %.2f\n"};
+    "duration at %s valve lift (after lash): %.2f degrees crank, from %.2f to %.2f\n",
+    "Dauer bei %s Ventilhub (nach dem Ventilspiel): %.2f Grad KW, von %.2f bis %.2f\n"};
 inline constexpr Text kDurationNotReached = {
-    "duration at %s valve lift: the valve does not lift that far\n",
-    "Dauer bei %s Ventilhub: das Ventil hebt nicht so weit\n"};
+    "duration at %s valve lift (after lash): the valve does not lift that far\n",
+    "Dauer bei %s Ventilhub (nach dem Ventilspiel): das Ventil hebt nicht so weit\n"};
+inline constexpr Text kTappetDurationAt = {
+    "duration at %s tappet lift (without lash): %.2f degrees crank, from %.2f to %.2f\n",
+    "Dauer bei %s Stoesselhub (ohne Ventilspiel): %.2f Grad KW, von %.2f bis %.2f\n"};
+inline constexpr Text kTappetDurationNotReached = {
+    "duration at %s tappet lift (without lash): the tappet does not lift that far\n",
+    "Dauer bei %s Stoesselhub (ohne Ventilspiel): der Stoessel hebt nicht so weit\n"};
+inline constexpr Text kLashBeyondRamp = {
+    "WARNING: the lash of %.4f %s is not taken up on the ramp (rocker ratio times H0: %.4f %s): "
+    "the flank opens the valve at its speed!\n",
+    "WARNUNG: das Ventilspiel von %.4f %s wird nicht auf der Rampe ueberwunden (Uebersetzung mal "
+    "H0: %.4f %s): die Flanke oeffnet das Ventil mit ihrer Geschwindigkeit!\n"};
 inline constexpr Text kPeakValveLift = {"peak valve lift %.4f %s at %.2f degrees crank\n",
                                         "groesster Ventilhub %.4f %s bei %.2f Grad KW\n"};
 inline constexpr Text kNoDynamics = {
@@ -201,10 +212,21 @@ inline constexpr Text kContactForce = {
     "Kontaktkraft am Nocken: hoechstens %.1f N bei phi=%d (%.2f Grad KW), mindestens %.1f N bei "
     "phi=%d (%.2f Grad KW)\n"};
 inline constexpr Text kCamshaftTorque = {
-    "camshaft torque: peak %.3f N m at phi=%d, least %.3f N m at phi=%d, mean over the opening "
-    "%.3f N m\n",
-    "Nockenwellenmoment: hoechstens %.3f N m bei phi=%d, mindestens %.3f N m bei phi=%d, Mittel "
-    "ueber das Oeffnen %.3f N m\n"};
+    "camshaft torque: peak %.3f N m at phi=%d, least %.3f N m at phi=%d\n",
+    "Nockenwellenmoment: hoechstens %.3f N m bei phi=%d, mindestens %.3f N m bei phi=%d\n"};
+inline constexpr Text kFrictionTorque = {
+    "friction torque (mu %.3f): peak %.3f N m at phi=%d, mean over a revolution %.3f N m, power "
+    "%.1f W\n",
+    "Reibmoment (mu %.3f): hoechstens %.3f N m bei phi=%d, Mittel ueber eine Umdrehung %.3f N m, "
+    "Leistung %.1f W\n"};
+inline constexpr Text kRigidSeating = {
+    "seating velocity (the closing flank's at the lash point) %.3f m/s\n",
+    "Aufsetzgeschwindigkeit (die der Schliessflanke am Ventilspiel) %.3f m/s\n"};
+inline constexpr Text kCombinedModulus = {
+    "combined modulus of cam and tappet E* %.1f MPa (1/E* = (1 - nu^2)/E of the cam + of the "
+    "tappet)\n",
+    "Ersatz-Elastizitaetsmodul von Nocken und Stoessel E* %.1f MPa (1/E* = (1 - nu^2)/E des "
+    "Nockens + des Stoessels)\n"};
 inline constexpr Text kHertzStress = {
     "Hertz stress: peak %.1f MPa at phi=%d (%.2f degrees crank)\n",
     "Hertzsche Pressung: hoechstens %.1f MPa bei phi=%d (%.2f Grad "
@@ -236,6 +258,18 @@ inline constexpr Text kLargestAccelerationStep = {
 inline constexpr Text kVelocityStep = {
     "WARNING: the velocity steps by %lf at %s/%s: an impact on every revolution!\n",
     "WARNUNG: die Geschwindigkeit springt um %lf bei %s/%s: ein Schlag bei jeder Umdrehung!\n"};
+inline constexpr Text kFractionalSpan = {
+    "WARNING: %s=%lf has a fraction: the table ends the %s at a whole degree and starts the %s "
+    "from there, so that at phi=%d it steps off the law by lift %lf, velocity %lf, acceleration "
+    "%lf!\n",
+    "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle beendet den %s bei einem ganzen Grad und "
+    "beginnt dort den %s, so dass sie bei phi=%d vom Hubgesetz abweicht um Hub %lf, "
+    "Geschwindigkeit %lf, Beschleunigung %lf!\n"};
+inline constexpr Text kFractionalSpanUntabulated = {
+    "WARNING: %s=%lf has a fraction: the table holds whole degrees and leaves the last %lf "
+    "degrees of the %s untabulated!\n",
+    "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle haelt ganze Grad und laesst die letzten "
+    "%lf Grad des %s aus!\n"};
 inline constexpr Text kPreCamMismatch = {
     "WARNING: the pre-cam ends with velocity %lf (H0*90/PHI0) but the 1st division starts from "
     "v0E=%lf: an impact on every revolution!\n",

@@ -62,18 +62,21 @@ const Text& message_of(ValvetrainRead::Problem problem) {
 }
 
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
-                   const char* label, Language language) {
-  const LiftWindow w = lift_window(event, threshold);
+                   const char* label, const ValvetrainInput& in, LiftOf of, Language language) {
+  const LiftWindow w = lift_window(event, threshold, in, of);
+  const bool tappet = of == LiftOf::Tappet;
   if (!w.reached) {
-    print(console, text::kDurationNotReached.in(language), {label});
+    const Text& none = tappet ? text::kTappetDurationNotReached : text::kDurationNotReached;
+    print(console, none.in(language), {label});
     return;
   }
-  print(console, text::kDurationAt.in(language), {label, w.duration(), w.opens, w.closes});
+  const Text& at = tappet ? text::kTappetDurationAt : text::kDurationAt;
+  print(console, at.in(language), {label, w.duration(), w.opens, w.closes});
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                   const SpeedAnalysis& at, const ValvetrainInput& in, const Separation& separation,
-                  Language language) {
+                  const LiftWindow& at_lash, Language language) {
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
   print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
@@ -82,7 +85,13 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
          at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
   print(console, text::kCamshaftTorque.in(language),
         {at.torque[at.peak_torque_row], phi(at.peak_torque_row), at.torque[at.least_torque_row],
-         phi(at.least_torque_row), at.mean_opening_torque});
+         phi(at.least_torque_row)});
+  if (in.has_friction) {
+    print(console, text::kFrictionTorque.in(language),
+          {in.friction_coefficient, at.friction[at.peak_friction_row], phi(at.peak_friction_row),
+           at.mean_friction_torque, at.friction_power});
+  }
+  print(console, text::kRigidSeating.in(language), {rigid_seating_velocity(at_lash, in, at.rpm)});
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
     print(console, text::kHertzStress.in(language),
@@ -152,20 +161,27 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   print(console, text::kValvetrainHeader.in(language), {unit});
   print(console, text::kValvetrainGeometry.in(language),
         {in.rocker_ratio, in.lash, unit, in.max_lift_angle});
+  if (lash_beyond_ramp(in, p)) {
+    print(console, text::kLashBeyondRamp.in(language),
+          {in.lash, unit, p.PHI0 > 0 ? in.rocker_ratio * p.H0 : 0.0, unit});
+  }
   std::size_t peak = 0;
   for (std::size_t i = 0; i < event.size(); ++i) {
     if (event[i].lift > event[peak].lift) peak = i;
   }
   const bool opens = !event.empty() && event[peak].open;
+  const LiftWindow at_lash = opens ? lift_window(event, 0, in) : LiftWindow{};
   if (!opens) {
     print(console, text::kValveNeverOpens.in(language));
   } else {
-    const LiftWindow at_lash = lift_window(event, 0);
     print(console, text::kValveOpens.in(language),
           {at_lash.opens, at_lash.closes, at_lash.duration()});
-    // The customary lifts for comparing durations, in the unit of the tables.
-    report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
-    report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
+    // The customary lifts for comparing durations, in the unit of the tables: the valve's, and
+    // the tappet's before the lash, as catalogues quote them.
+    const double inch_fiftieth = 0.050 * 0.0254 / in.metres_per_unit;
+    report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", in, LiftOf::Valve, language);
+    report_window(console, event, inch_fiftieth, "0.050 in", in, LiftOf::Valve, language);
+    report_window(console, event, inch_fiftieth, "0.050 in", in, LiftOf::Tappet, language);
     print(console, text::kPeakValveLift.in(language),
           {event[peak].lift, unit, event[peak].crank_deg});
   }
@@ -186,9 +202,12 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
       print(console, text::kNoSeparation.in(language));
     }
     if (!in.rpm.empty() && !in.has_lobe_width) print(console, text::kStressNeedsWidth.in(language));
+    if (!in.rpm.empty() && in.has_lobe_width) {
+      print(console, text::kCombinedModulus.in(language), {combined_modulus(in) / 1e6});
+    }
     for (const double rpm : in.rpm) {
       speeds.push_back(analyse_speed(event, in, p.RG, rpm));
-      report_speed(console, event, speeds.back(), in, separation, language);
+      report_speed(console, event, speeds.back(), in, separation, at_lash, language);
     }
   }
 
