@@ -12,8 +12,10 @@ inline constexpr const char* kPlovinaUsage =
     "Draws a cam that tarvek designed. Run it where tarvek ran: it reads f0.txt and f1.txt and\n"
     "writes lift.svg, cam.svg, contour.csv and contour.dxf. With valvetrain.txt beside them it\n"
     "also analyses the valve train and writes valve_lift.csv, valve_lift.foam and, when the file\n"
-    "gives the moving mass, the spring and engine speeds, dynamics.svg. Each file replaces an\n"
-    "earlier one only when complete. Exit status 0 when every output was written, 2 otherwise.\n";
+    "gives the moving mass, the spring and engine speeds, dynamics.svg; with train_stiffness it\n"
+    "sweeps the speeds on the elastic train into dynamics_sweep.csv and sweep.svg, and the\n"
+    "engine speeds into valve_dynamic.csv. Each file replaces an earlier one only when\n"
+    "complete. Exit status 0 when every output was written, 2 otherwise.\n";
 inline constexpr const char* kPlovinaVersion = "plovina " TARVEK_VERSION "\n";
 
 // plovina, the plot program.
@@ -449,6 +451,7 @@ inline constexpr Text kBouncePanel = {"bounce off the seat (%s)", "Prellen vom S
 inline constexpr Text kMaxBounceLegend = {"max_bounce %.4f %s", "max_bounce %.4f %s"};
 inline constexpr Text kRigidMark = {"rigid separation %.0f rpm", "starres Abheben %.0f U/min"};
 inline constexpr Text kFloatMark = {"dynamic float %.0f rpm", "dynamisches Flattern %.0f U/min"};
+inline constexpr Text kJumpMark = {"first jump %.0f rpm", "erstes Springen %.0f U/min"};
 inline constexpr Text kNotRepeatingLegend = {
     "the motion does not repeat (the valve floats)",
     "die Bewegung wiederholt sich nicht (das Ventil flattert)"};

@@ -1,6 +1,6 @@
-// tarvek, then plovina with an elastic valve train beside the example cam, as a designer runs
-// them: the sweep's files read by real readers (Python's csv module, rsvg-convert), the statuses,
-// and a bad sweep that leaves the earlier files as they were.
+// tarvek, then plovina with the example's elastic valve train beside the example cam, as a
+// designer runs them: the sweep's files read by real readers (Python's csv module, rsvg-convert),
+// the statuses, and a bad sweep that leaves the earlier files as they were.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,12 +17,6 @@ using testing::no_temporaries;
 using testing::read_file;
 using testing::Sandbox;
 
-// The example valve train on a train of 25 kN/mm, its spring by its wire.
-const std::string kElastic =
-    "train_stiffness = 25000\nwire_diameter = 4\ncoil_diameter = 25\nactive_coils = 5.4\n"
-    "installed_height = 40\nsolid_height = 29.6\nfriction_coefficient = 0.08\n"
-    "allowable_spring_stress = 750\n";
-
 class ElasticE2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,7 +27,8 @@ class ElasticE2E : public ::testing::Test {
     ASSERT_EQ(box.errors(), "");
   }
   int shell(const std::string& command) { return box.run("/bin/sh", "-c '" + command + "'"); }
-  const std::string valvetrain = read_file(TARVEK_EXAMPLE_VALVETRAIN) + kElastic;
+  // The example's valve train: a train of 25 kN/mm, the spring by its wire.
+  const std::string valvetrain = read_file(TARVEK_EXAMPLE_VALVETRAIN);
   Sandbox box;
 };
 

@@ -50,7 +50,7 @@ TEST_F(PlovinaE2E, UsageNamesEveryOutput) {
     at += mark.size();
     written.push_back(console.substr(at, console.find('\n', at) - at));
   }
-  EXPECT_EQ(written.size(), 7u) << console;
+  EXPECT_EQ(written.size(), 10u) << console;
   ASSERT_EQ(box.run(PLOVINA_BINARY, "--help"), 0);
   const std::string usage = box.console();
   EXPECT_TRUE(contains(usage, "Usage: plovina")) << usage;

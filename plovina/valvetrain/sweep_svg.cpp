@@ -17,6 +17,7 @@ namespace {
 constexpr PlotPage kPage = {3, 70, 200, 64, 8, "#ddd"};
 const char* const kRigidColour = "#555";
 const char* const kFloatColour = "#b3261e";
+const char* const kJumpColour = "#e65100";
 
 // A text with its conversions filled in.
 std::string filled(const char* format, std::initializer_list<FormatArg> args) {
@@ -98,7 +99,8 @@ void write_mark(OutputStream& out, const Panel& panel, double rpm, const char* c
         {px, panel.top, px, panel.bottom(), colour});
   if (panel.index != 0) return;
   print(out,
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"%s\" text-anchor=\"end\">%s</text>\n",
+        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"%s\" text-anchor=\"end\" "
+        "stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">%s</text>\n",
         {px - 4, panel.top + 16 + 16 * label_row, colour, label.c_str()});
 }
 
@@ -194,6 +196,10 @@ void write_sweep_svg(OutputStream& out, const ElasticSweep& sweep, const Valvetr
     if (sweep.floats) {
       write_mark(out, panel, sweep.float_rpm, kFloatColour,
                  filled(text::kFloatMark.in(language), {sweep.float_rpm}), 1);
+    }
+    if (sweep.jumps && sweep.jump_rpm != sweep.float_rpm) {
+      write_mark(out, panel, sweep.jump_rpm, kJumpColour,
+                 filled(text::kJumpMark.in(language), {sweep.jump_rpm}), 2);
     }
     print(out, "</g>\n");
   }

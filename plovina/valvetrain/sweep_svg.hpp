@@ -1,7 +1,7 @@
 // sweep.svg: the elastic valve train over the engine speeds of its sweep: the contact force at
 // the cam (peak, and least over the lift), the seating velocity and the bounce off the seat
-// against max_bounce, with the rigid separation speed and the dynamic float speed marked and
-// the speeds whose motion does not repeat shaded.
+// against max_bounce, with the rigid separation speed, the dynamic float speed and the lowest
+// speed with a jump marked and the speeds whose motion does not repeat shaded.
 #pragma once
 
 #include "io/language.hpp"
