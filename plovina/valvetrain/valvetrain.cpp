@@ -178,10 +178,10 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
           {at_lash.opens, at_lash.closes, at_lash.duration()});
     // The customary lifts for comparing durations, in the unit of the tables: the valve's, and
     // the tappet's before the lash, as catalogues quote them.
-    const double inch_fiftieth = 0.050 * 0.0254 / in.metres_per_unit;
+    const double fifty_thou = 0.050 * 0.0254 / in.metres_per_unit;
     report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", in, LiftOf::Valve, language);
-    report_window(console, event, inch_fiftieth, "0.050 in", in, LiftOf::Valve, language);
-    report_window(console, event, inch_fiftieth, "0.050 in", in, LiftOf::Tappet, language);
+    report_window(console, event, fifty_thou, "0.050 in", in, LiftOf::Valve, language);
+    report_window(console, event, fifty_thou, "0.050 in", in, LiftOf::Tappet, language);
     print(console, text::kPeakValveLift.in(language),
           {event[peak].lift, unit, event[peak].crank_deg});
   }
