@@ -11,9 +11,12 @@
 namespace tarvek {
 namespace {
 
-// Ends the run: the console's own failure turns any status into a stop.
-int finish(OutputStream& console, int status) {
-  return console.flush() ? status : kStatusStop;
+// Prints both radii of curvature, after the tables.
+void report_curvature(OutputStream& console, const CamParameters& p, const LiftCoefficients& c,
+                      Language language) {
+  const CurvatureRadii r = curvature_radii(p, c);
+  print(console, text::kRadiusMiddle.in(language), r.middle);
+  print(console, text::kRadiusTop.in(language), r.top);
 }
 
 }  // namespace

@@ -56,31 +56,35 @@ class BlockPlan {
   std::int64_t last_[4] = {};
 };
 
+// What the rendering threads are given: the language and the parameters, copied, and the
+// plans, which stay unchanged while they run. Nothing of the run's streams.
 class BlockRenderer {
   static constexpr std::size_t kStepsAtATime = 64;
 
  public:
-  BlockRenderer(const RunContext& run, const TabulationPlan& plan, const BlockPlan& blocks)
-      : run_(run), plan_(plan), blocks_(blocks) {}
+  BlockRenderer(Language language, const CamParameters& parameters, const TabulationPlan& plan,
+                const BlockPlan& blocks)
+      : language_(language), parameters_(parameters), plan_(plan), blocks_(blocks) {}
 
   void operator()(std::int64_t b, TableText& out) const {
     const BlockRange r = blocks_.range(b);
     const DivisionPlan& division = plan_.divisions[r.division];
     out.clear();
     // The law first, then the rows, a run of steps at a time.
-    StepWriter writer(run_.language, division.kind);
+    StepWriter writer(language_, division.kind);
     LiftSample samples[kStepsAtATime];
     for (std::int64_t i = r.first; i <= r.last;) {
       const std::size_t n =
           static_cast<std::size_t>(std::min<std::int64_t>(kStepsAtATime, r.last - i + 1));
-      samples_at(division, i, n, plan_.coefficients, run_.parameters, samples);
+      samples_at(division, i, n, plan_.coefficients, parameters_, samples);
       writer.write(samples, n, out);
       i += static_cast<std::int64_t>(n);
     }
   }
 
  private:
-  const RunContext& run_;
+  const Language language_;
+  const CamParameters parameters_;
   const TabulationPlan& plan_;
   const BlockPlan& blocks_;
 };
@@ -215,7 +219,7 @@ LiftCoefficients tabulate_lift(RunContext& run) {
   const TabulationPlan plan = plan_tabulation(run.parameters);
   const BlockPlan blocks(
       plan, std::clamp<std::int64_t>(run.render.steps_per_block, 1, std::int64_t{1} << 40));
-  const BlockRenderer render(run, plan, blocks);
+  const BlockRenderer render(run.language, run.parameters, plan, blocks);
 
   // No more workers than blocks beside the one the run's own thread renders first.
   const int workers = blocks.total() >= kBlocksWorthAThread

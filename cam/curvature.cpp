@@ -1,8 +1,5 @@
 #include "cam/curvature.hpp"
 
-#include "io/format.hpp"
-#include "io/messages.hpp"
-
 namespace tarvek {
 
 CurvatureRadii curvature_radii(const CamParameters& p, const LiftCoefficients& c) {
@@ -14,13 +11,6 @@ CurvatureRadii curvature_radii(const CamParameters& p, const LiftCoefficients& c
   // At the top: lift H0 + H, acceleration -2 p3.
   r.top = ((p.RG + p.H0) + p.H) - (2 * c.p3);
   return r;
-}
-
-void report_curvature(OutputStream& console, const CamParameters& p, const LiftCoefficients& c,
-                      Language language) {
-  const CurvatureRadii r = curvature_radii(p, c);
-  print(console, text::kRadiusMiddle.in(language), {r.middle});
-  print(console, text::kRadiusTop.in(language), {r.top});
 }
 
 }  // namespace tarvek

@@ -2,8 +2,6 @@
 #pragma once
 
 #include "cam/lift_law.hpp"
-#include "io/language.hpp"
-#include "io/output_stream.hpp"
 
 namespace tarvek {
 
@@ -14,9 +12,5 @@ struct CurvatureRadii {
 
 // From the parameters and the coefficients, not from tabulated rows.
 CurvatureRadii curvature_radii(const CamParameters& p, const LiftCoefficients& c);
-
-// Prints both radii.
-void report_curvature(OutputStream& console, const CamParameters& p, const LiftCoefficients& c,
-                      Language language);
 
 }  // namespace tarvek

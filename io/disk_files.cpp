@@ -1,16 +1,13 @@
 #include "io/disk_files.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#define TARVEK_POSIX 1
-#endif
 
 namespace tarvek {
 
@@ -21,14 +18,12 @@ const char* reason_of(int error) {
 bool DiskFiles::open_for_reading(const char* name, InputStream& stream) {
   std::FILE* file = std::fopen(name, "r");
   if (file == nullptr) return false;
-#ifdef TARVEK_POSIX
   // A directory opens for reading here but holds no text.
   struct stat status;
   if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
     std::fclose(file);
     return false;
   }
-#endif
   stream.attach_file(file);
   return true;
 }
@@ -42,8 +37,6 @@ int open_in_place(const std::string& path, OutputStream& out) {
   out.attach_file(file, OutputStream::Ownership::Owned, OutputStream::Handover::WholeBuffers);
   return 0;
 }
-
-#ifdef TARVEK_POSIX
 
 // Follows symbolic links from `name` to the path they end at (which need not exist yet), so the
 // new file replaces what the link points to and the link itself stays.
@@ -70,13 +63,10 @@ mode_t default_mode() {
   return 0666 & ~mask;
 }
 
-#endif
-
 }  // namespace
 
 int DiskFiles::begin_writing(const char* name, OutputStream& out, PendingFile& pending) {
   pending = {name, ""};
-#ifdef TARVEK_POSIX
   pending.target = link_target(name);
   struct stat status;
   const bool exists = stat(pending.target.c_str(), &status) == 0;
@@ -104,9 +94,6 @@ int DiskFiles::begin_writing(const char* name, OutputStream& out, PendingFile& p
   pending.temporary = temporary;
   out.attach_file(file, OutputStream::Ownership::Owned, OutputStream::Handover::WholeBuffers);
   return 0;
-#else
-  return open_in_place(pending.target, out);
-#endif
 }
 
 int DiskFiles::finish_writing(PendingFile& pending) {
@@ -123,31 +110,26 @@ void DiskFiles::abandon_writing(PendingFile& pending) {
   pending.temporary.clear();
 }
 
-void DiskFiles::remove(const char* name) {
-  std::remove(name);
+int DiskFiles::remove(const char* name) {
+  // unlink, unlike the standard remove, leaves a directory of that name alone.
+  return unlink(name) == 0 ? 0 : errno;
 }
 
 namespace {
 
 // A closed standard descriptor is held by a read-only /dev/null, so that writes to it fail.
 void hold_standard_descriptors() {
-#ifdef TARVEK_POSIX
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1) {
       const int held = open("/dev/null", O_RDONLY);
       if (held != -1 && held != fd) close(held);  // only the lowest free number is wanted
     }
   }
-#endif
 }
 
 // A terminal gets each message at once; anything else gets whole buffers.
 OutputStream::Handover handover_for(std::FILE* stream) {
-#ifdef TARVEK_POSIX
   if (isatty(fileno(stream)) != 0) return OutputStream::Handover::EveryMessage;
-#else
-  (void)stream;
-#endif
   return OutputStream::Handover::WholeBuffers;
 }
 
@@ -156,13 +138,9 @@ OutputStream::Handover handover_for(std::FILE* stream) {
 int run_in_working_directory(int argc, char** argv, const ProgramTexts& texts,
                              int (*run)(RunFiles& files, OutputStream& console)) {
   hold_standard_descriptors();
-#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
   // A write past the file-size limit fails like a full disk instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
-#endif
   OutputStream console;
   console.attach_file(stdout, OutputStream::Ownership::Borrowed, handover_for(stdout));
   for (int i = 1; i < argc; ++i) {
@@ -170,7 +148,7 @@ int run_in_working_directory(int argc, char** argv, const ProgramTexts& texts,
     if (help || std::strcmp(argv[i], "--version") == 0) {
       const char* text = help ? texts.usage : texts.version;
       console.write(text, std::strlen(text));
-      return console.flush() ? kStatusSuccess : kStatusStop;
+      return finish(console, kStatusSuccess);
     }
   }
   DiskFiles files;

@@ -16,7 +16,7 @@ class DiskFiles final : public RunFiles {
   int begin_writing(const char* name, OutputStream& out, PendingFile& pending) override;
   int finish_writing(PendingFile& pending) override;
   void abandon_writing(PendingFile& pending) override;
-  void remove(const char* name) override;
+  int remove(const char* name) override;
 };
 
 // What a program prints for --help and --version.

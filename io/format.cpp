@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tarvek {
+namespace tarvek::runtime {
 namespace {
 
 // A text the renderers cannot print is a fault in the message table, not in the input.
@@ -13,10 +13,7 @@ void require(bool condition) {
 }
 
 void check(const NumberFormat& number) {
-  require(number.conversion == 'd' || number.conversion == 'f' || number.conversion == 'E' ||
-          number.conversion == 's');
-  require(number.precision <= kMaxPrecision);
-  require(number.width <= 64);
+  require(is_printable(number));
 }
 
 // Copies n bytes in whole 16-byte blocks: the source has the slack, the destination the room.
@@ -104,4 +101,22 @@ void print(OutputStream& out, const char* format, std::initializer_list<FormatAr
   out.end_message();
 }
 
-}  // namespace tarvek
+std::string format_to_string(const char* format, std::initializer_list<FormatArg> args) {
+  std::string text;
+  // Room for any one conversion, as room_for gives it.
+  static_assert(CompiledFormat::kMaxTextArgument <= kMaxNumberChars);
+  char rendered[kMaxNumberChars + 64];
+  const FormatArg* arg = args.begin();
+  walk_format(
+      format,
+      [&text](const char* run, int length) { text.append(run, static_cast<std::size_t>(length)); },
+      [&](const NumberFormat& number) {
+        check(number);
+        require(arg != args.end());
+        text.append(rendered, render(rendered, number, *arg++));
+      });
+  require(arg == args.end());
+  return text;
+}
+
+}  // namespace tarvek::runtime

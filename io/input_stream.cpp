@@ -49,11 +49,14 @@ bool read_line(InputStream& stream, LineBuffer& line) {
   return true;
 }
 
-bool next_line(InputStream& stream, std::string& line, bool& ended) {
+bool next_line(InputStream& stream, std::string& line, bool& ended, std::size_t max_length) {
   line.clear();
   int c = stream.get();
   if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = stream.get()) line.push_back(static_cast<char>(c));
+  for (; c != EOF && c != '\n'; c = stream.get()) {
+    line.push_back(static_cast<char>(c));
+    if (line.size() > max_length) break;
+  }
   ended = c == '\n';
   return true;
 }

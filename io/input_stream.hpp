@@ -41,8 +41,11 @@ using LineBuffer = char[kLineBufferSize];
 // read, it returns false and leaves the buffer as it was.
 bool read_line(InputStream& stream, LineBuffer& line);
 
-// Reads one line of any length without its newline. At the end of the text, with nothing read, it
-// returns false. `ended` tells whether the line had its newline: the last one may lack it.
-bool next_line(InputStream& stream, std::string& line, bool& ended);
+// Reads one line of up to `max_length` characters without its newline. At the end of the text,
+// with nothing read, it returns false. `ended` tells whether the line had its newline: the last
+// one may lack it. Of a longer line only max_length + 1 characters are read (`ended` false), so
+// that a caller tells a line too long by its length without holding it, however long it is.
+bool next_line(InputStream& stream, std::string& line, bool& ended,
+               std::size_t max_length = std::string::npos);
 
 }  // namespace tarvek

@@ -50,7 +50,7 @@ class MemoryFiles final : public RunFiles {
     pending.temporary.clear();
   }
 
-  void remove(const char* name) override { files.erase(name); }
+  int remove(const char* name) override { return files.erase(name) != 0 ? 0 : ENOENT; }
 
   // Files begun and neither finished nor abandoned.
   std::size_t unfinished() const { return pending_.size(); }

@@ -3,19 +3,28 @@
 // (io/format.hpp).
 #pragma once
 
+#include <cstdint>
+
+#include "io/format.hpp"
 #include "io/language.hpp"
 #include "io/version.hpp"
 
 namespace tarvek {
 
+// A message in both languages. Args are the types of the arguments of its conversions, in order:
+// std::int64_t for %d, double for %f and %E, const char* for %s. Both texts are checked against
+// them when the program is compiled, and print() takes only arguments of these kinds.
+template <FormatArgument... Args>
 struct Text {
-  const char* english;
-  const char* german;
+  FormatString<kind_of<Args>...> english;
+  FormatString<kind_of<Args>...> german;
 
-  const char* in(Language language) const {
+  FormatString<kind_of<Args>...> in(Language language) const {
     return language == Language::German ? german : english;
   }
 };
+// A message without conversions is declared as a plain Text.
+Text(const char*, const char*)->Text<>;
 
 namespace text {
 
@@ -43,8 +52,9 @@ inline constexpr Text kCannotOpenF1 = {"...cannot open f1.txt - Stop!\n",
                                        "...kann Datei f1.txt nicht oeffnen - Stop!\n"};
 inline constexpr Text kCannotOpenF2 = {"...cannot open f2.txt - Stop!\n",
                                        "...kann Datei f2.txt nicht oeffnen - Stop!\n"};
-inline constexpr Text kTooFewParameters = {"...f0.txt holds only %d of 8 parameters - Stop!\n",
-                                           "...f0.txt enthaelt nur %d von 8 Parametern - Stop!\n"};
+inline constexpr Text<std::int64_t> kTooFewParameters = {
+    "...f0.txt holds only %d of 8 parameters - Stop!\n",
+    "...f0.txt enthaelt nur %d von 8 Parametern - Stop!\n"};
 inline constexpr Text kCannotWriteF1 = {"...cannot write f1.txt - Stop!\n",
                                         "...kann Datei f1.txt nicht schreiben - Stop!\n"};
 inline constexpr Text kCannotWriteF2 = {"...cannot write f2.txt - Stop!\n",
@@ -54,7 +64,7 @@ inline constexpr Text kSuccess = {
     "\nTARVEK erfolgreich gelaufen..\nSie koennen nun das Plotprogramm PLOVINA starten.\n"};
 
 // Parameter echo, in the order of the parameter line.
-inline constexpr Text kEcho[8] = {
+inline constexpr Text<double> kEcho[8] = {
     {"\npre-cam range PHI0=%lf\n", "\nVornockenbereich PHI0=%lf\n"},
     {"1st cam division PHI1=%lf\n", "1.Hauptnockenbereich PHI1=%lf\n"},
     {"2nd cam division PHI2=%lf\n", "2.Hauptnockenbereich PHI2=%lf\n"},
@@ -74,7 +84,7 @@ inline constexpr const char* kMotionRow = "%3d %+#15.7lE %+#15.7lE %+#15.7lE\n";
 inline constexpr const char* kMillingRow = "%3d     %3d      %lf\n";
 
 // Console step lines, indexed by DivisionKind.
-inline constexpr Text kStep[4] = {
+inline constexpr Text<std::int64_t, std::int64_t, double, double, double> kStep[4] = {
     {"Pre-cam: phi=%3d Phi=%2d: s0=%lf: v0=%lf: a0=%lf\n",
      "Vornocken: phi=%3d Phi=%2d: s0=%lf: v0=%lf: a0=%lf\n"},
     {"1st cam division: phi=%3d Phi=%2d: s1=%lf: v1=%lf: a1=%lf\n",
@@ -86,9 +96,10 @@ inline constexpr Text kStep[4] = {
 };
 
 // Curvature radii.
-inline constexpr Text kRadiusMiddle = {"\nsmallest curvature for flat-faced followers: rho=%lf\n",
-                                       "\nKleinste Kruemmung fuer Flachstoessel: rho=%lf\n"};
-inline constexpr Text kRadiusTop = {
+inline constexpr Text<double> kRadiusMiddle = {
+    "\nsmallest curvature for flat-faced followers: rho=%lf\n",
+    "\nKleinste Kruemmung fuer Flachstoessel: rho=%lf\n"};
+inline constexpr Text<double> kRadiusTop = {
     "curvature radius of top of cam for flat-faced followers: rho=%lf\n",
     "Kruemmungsradius der Nockenspitze fuer Flachstoessel: rho=%lf\n"};
 

@@ -43,14 +43,14 @@ void report_parameter_file(OutputStream& console, const ParameterFile& file) {
   if (!file.opened) {
     print(console, text::kCannotOpenF0);
   } else if (file.read.converted < 8) {
-    print(console, text::kTooFewParameters.in(file.language), {file.read.converted});
+    print(console, text::kTooFewParameters.in(file.language), file.read.converted);
   }
 }
 
 void echo_parameters(OutputStream& console, const CamParameters& parameters, Language language) {
   const double values[8] = {parameters.PHI0, parameters.PHI1, parameters.PHI2, parameters.PHI3,
                             parameters.H0,   parameters.H,    parameters.v0E,  parameters.RG};
-  for (int i = 0; i < 8; ++i) print(console, text::kEcho[i].in(language), {values[i]});
+  for (int i = 0; i < 8; ++i) print(console, text::kEcho[i].in(language), values[i]);
 }
 
 }  // namespace tarvek

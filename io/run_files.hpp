@@ -13,6 +13,12 @@ namespace tarvek {
 inline constexpr int kStatusSuccess = 0;
 inline constexpr int kStatusStop = 2;
 
+// Ends a run with `status`: the console is flushed, and its own failure turns any status into a
+// stop, since a run whose messages did not arrive cannot claim success.
+inline int finish(OutputStream& console, int status) {
+  return console.flush() ? status : kStatusStop;
+}
+
 // A file being written: its content goes to a temporary beside its final place and replaces the
 // earlier file only once complete. Where no temporary can be used (a device or FIFO under the
 // name, a directory that takes no new file) it is written in place.
@@ -34,8 +40,9 @@ class RunFiles {
   virtual int finish_writing(PendingFile& pending) = 0;
   // Drops a file that is not to be kept: its temporary is removed and the earlier file stays.
   virtual void abandon_writing(PendingFile& pending) = 0;
-  // Removes `name`, if it exists.
-  virtual void remove(const char* name) = 0;
+  // Removes `name`, if it exists (never a directory). Returns 0 when it was removed, ENOENT when
+  // there was none, or the system's error number.
+  virtual int remove(const char* name) = 0;
 };
 
 // The system's text for an error number ("Permission denied").

@@ -19,7 +19,7 @@ namespace {
 
 // A message text split at compile time: N conversions between N + 1 literal runs.
 template <int N>
-struct Layout {
+struct SplitText {
   struct Run {
     int begin = 0;
     int length = 0;
@@ -35,10 +35,10 @@ struct Layout {
 
 // Splits `text` with the grammar's own reader. A text that starts or ends with a conversion has
 // an empty run there; a "%%" or two adjacent conversions break the alternation and leave the
-// layout not well formed.
+// text not well formed.
 template <int N>
-constexpr Layout<N> split(const char* text) {
-  Layout<N> layout;
+constexpr SplitText<N> split(const char* text) {
+  SplitText<N> layout;
   layout.text = text;
   int runs = 0, conversions = 0;
   bool alternating = true;
@@ -64,28 +64,29 @@ constexpr Layout<N> split(const char* text) {
   return layout;
 }
 
+// "%Nd" as the grammar reads it, like the tables' angles.
 constexpr NumberFormat integer_of_width(int width) {
-  return {'d', width, 6, false, false};
+  NumberFormat number = kTableAngle;
+  number.width = width;
+  return number;
 }
-constexpr NumberFormat kSixDecimals{'f', 0, 6, false, false};
-constexpr NumberFormat kTableExponent{'E', 15, 7, true, true};
 
 // Console step line: angle, local step, lift, velocity, acceleration.
 template <int N>
-constexpr bool is_step_line(const Layout<N>& l) {
+constexpr bool is_step_line(const SplitText<N>& l) {
   return N == 5 && l.well_formed && l.conversions[0] == integer_of_width(kStepFieldWidths[0]) &&
          l.conversions[1] == integer_of_width(kStepFieldWidths[1]) &&
          l.conversions[2] == kSixDecimals && l.conversions[3] == kSixDecimals &&
          l.conversions[4] == kSixDecimals;
 }
 
-constexpr Layout<5> kStepLayout[2][4] = {
-    {split<5>(text::kStep[0].english), split<5>(text::kStep[1].english),
-     split<5>(text::kStep[2].english), split<5>(text::kStep[3].english)},
-    {split<5>(text::kStep[0].german), split<5>(text::kStep[1].german),
-     split<5>(text::kStep[2].german), split<5>(text::kStep[3].german)}};
-constexpr Layout<4> kMotionLayout = split<4>(text::kMotionRow);
-constexpr Layout<3> kMillingLayout = split<3>(text::kMillingRow);
+constexpr SplitText<5> kStepLayout[2][4] = {
+    {split<5>(text::kStep[0].english.text()), split<5>(text::kStep[1].english.text()),
+     split<5>(text::kStep[2].english.text()), split<5>(text::kStep[3].english.text())},
+    {split<5>(text::kStep[0].german.text()), split<5>(text::kStep[1].german.text()),
+     split<5>(text::kStep[2].german.text()), split<5>(text::kStep[3].german.text())}};
+constexpr SplitText<4> kMotionLayout = split<4>(text::kMotionRow);
+constexpr SplitText<3> kMillingLayout = split<3>(text::kMillingRow);
 
 static_assert(is_step_line(kStepLayout[0][0]) && is_step_line(kStepLayout[0][1]) &&
                   is_step_line(kStepLayout[0][2]) && is_step_line(kStepLayout[0][3]) &&
@@ -94,14 +95,14 @@ static_assert(is_step_line(kStepLayout[0][0]) && is_step_line(kStepLayout[0][1])
               "a console step line is phi=%3d, Phi=%2d and three %lf");
 // The motion row starts with the console line's angle, and the milling row ends with its lift.
 static_assert(kMotionLayout.well_formed && kMotionLayout.runs[0].length == 0 &&
-                  kMotionLayout.conversions[0] == integer_of_width(kStepFieldWidths[0]) &&
+                  kMotionLayout.conversions[0] == kTableAngle &&
                   kMotionLayout.conversions[1] == kTableExponent &&
                   kMotionLayout.conversions[2] == kTableExponent &&
                   kMotionLayout.conversions[3] == kTableExponent,
               "a motion row is %3d and three %+#15.7lE");
 static_assert(kMillingLayout.well_formed && kMillingLayout.runs[0].length == 0 &&
-                  kMillingLayout.conversions[0] == integer_of_width(kStepFieldWidths[2]) &&
-                  kMillingLayout.conversions[1] == integer_of_width(kStepFieldWidths[3]) &&
+                  kMillingLayout.conversions[0] == kTableAngle &&
+                  kMillingLayout.conversions[1] == kTableAngle &&
                   kMillingLayout.conversions[2] == kSixDecimals,
               "a milling row is %3d, %3d and %lf");
 
@@ -127,7 +128,7 @@ template <std::size_t Block>
 // The most a row can take: its literal text, two 64-bit integers and its numbers, with room for
 // the blocks that the renderers and copies store past the end.
 template <int N>
-constexpr std::size_t room_for(const Layout<N>& l) {
+constexpr std::size_t room_for(const SplitText<N>& l) {
   std::size_t room = 64;
   for (const auto& run : l.runs) room += static_cast<std::size_t>(run.length);
   return room + N * (kMaxNumberChars + 16);
@@ -160,9 +161,9 @@ class Cursor {
 
 template <int Language, int Kind>
 void write_rows(TableText& out, const LiftSample* samples, std::size_t count, StepFields& fields) {
-  constexpr const Layout<5>& step = kStepLayout[Language][Kind];
-  constexpr const Layout<4>& motion = kMotionLayout;
-  constexpr const Layout<3>& milling = kMillingLayout;
+  constexpr const SplitText<5>& step = kStepLayout[Language][Kind];
+  constexpr const SplitText<4>& motion = kMotionLayout;
+  constexpr const SplitText<3>& milling = kMillingLayout;
   Cursor console(out.console), motion_table(out.motion), milling_table(out.milling);
   for (const LiftSample* sample = samples; sample != samples + count; ++sample) {
     fields.phi.move_to(sample->phi);

@@ -8,6 +8,7 @@
 #include "io/output_stream.hpp"
 #include "io/text_block.hpp"
 #include "numbers/counting_field.hpp"
+#include "numbers/number_format.hpp"
 
 namespace tarvek {
 
@@ -31,7 +32,8 @@ struct TableText {
 // The integer fields of a step's rows: "%3d" of the angle and "%2d" of the local step in the
 // console line, the angle again in the motion row, and "%3d" of 270 + phi and of 90 - phi in the
 // milling row.
-inline constexpr int kStepFieldWidths[4] = {3, 2, 3, 3};
+inline constexpr int kStepFieldWidths[4] = {kTableAngle.width, 2, kTableAngle.width,
+                                            kTableAngle.width};
 struct StepFields {
   CountingField phi{kStepFieldWidths[0]};
   CountingField Phi{kStepFieldWidths[1]};

@@ -133,29 +133,28 @@ BinaryValue decompose(std::uint64_t bits) {
   return {negative, fraction | (std::uint64_t{1} << 52), biased - 1075};
 }
 
-// The flags of one conversion as locals: read once, since every store through the output
-// pointer could otherwise alias them and force a reload.
-struct Layout {
+// The layout of one rendered field (its width, its decimals, its sign and its point) as locals:
+// read once, since every store through the output pointer could otherwise alias them and force
+// a reload.
+struct FieldLayout {
   int width;
   int precision;
   bool plus;
   bool point;  // the decimal point is written
 
-  explicit Layout(const NumberFormat& format)
+  constexpr explicit FieldLayout(const NumberFormat& format)
       : width(format.width),
         precision(format.precision),
         plus(format.plus),
         point(format.precision > 0 || format.alternate) {}
-  constexpr Layout(int width_, int precision_, bool plus_, bool point_)
-      : width(width_), precision(precision_), plus(plus_), point(point_) {}
 
-  bool operator==(const Layout&) const = default;
+  bool operator==(const FieldLayout&) const = default;
 };
 
-// The two conversions of tarvek's tables, "%lf" and "%+#15.7lE": each gets a copy of the
-// renderer with its layout known at compile time.
-constexpr Layout kSixDecimals{0, 6, false, true};
-constexpr Layout kTableExponent{15, 7, true, true};
+// The two real columns of tarvek's tables: each gets a copy of the renderer with its layout
+// known at compile time.
+constexpr FieldLayout kSixDecimalsField(kSixDecimals);
+constexpr FieldLayout kTableExponentField(kTableExponent);
 
 // Blanks that right-align `length` characters in the field; returns the position after them.
 // Short runs are one fixed 16-byte store, which the text written next partly overwrites.
@@ -177,7 +176,7 @@ char* put_sign(char* p, bool negative, bool plus) {
 
 // The word for an infinity or NaN, chosen by bit pattern (see the header).
 [[gnu::noinline]] char* format_non_finite(char* out, std::uint64_t bits, bool upper,
-                                          const Layout& layout) {
+                                          const FieldLayout& layout) {
   const bool negative = (bits >> 63) != 0;
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const std::uint64_t quiet_bit = std::uint64_t{1} << 51;
@@ -263,7 +262,8 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
 }
 
 // %f of a value whose rounded digits do not fit 64 bits (beyond about 1.8e13).
-[[gnu::noinline]] char* format_long_fixed(char* out, const BinaryValue& v, const Layout& layout) {
+[[gnu::noinline]] char* format_long_fixed(char* out, const BinaryValue& v,
+                                          const FieldLayout& layout) {
   const int precision = layout.precision;
   char digits[kMaxNumberChars];
   char* const digits_end = digits + sizeof digits;
@@ -291,7 +291,7 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   return p + precision;
 }
 
-[[gnu::always_inline]] inline char* fixed_with(char* out, double value, const Layout& layout) {
+[[gnu::always_inline]] inline char* fixed_with(char* out, double value, const FieldLayout& layout) {
   const std::uint64_t bits = bits_of(value);
   if (is_non_finite(bits)) return format_non_finite(out, bits, false, layout);
   const BinaryValue v = decompose(bits);
@@ -317,7 +317,8 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
   return p + precision;
 }
 
-[[gnu::always_inline]] inline char* scientific_with(char* out, double value, const Layout& layout) {
+[[gnu::always_inline]] inline char* scientific_with(char* out, double value,
+                                                    const FieldLayout& layout) {
   const std::uint64_t bits = bits_of(value);
   if (is_non_finite(bits)) return format_non_finite(out, bits, true, layout);
   const BinaryValue v = decompose(bits);
@@ -378,10 +379,10 @@ bool round_by_table(std::uint64_t m, int e, int k, std::uint64_t& q) {
 // The general renderers with the table layouts, out of line: the fast paths below hand them
 // what they do not cover.
 [[gnu::noinline]] char* fixed_six_general(char* out, double value) {
-  return fixed_with(out, value, kSixDecimals);
+  return fixed_with(out, value, kSixDecimalsField);
 }
 [[gnu::noinline]] char* scientific_table_general(char* out, double value) {
-  return scientific_with(out, value, kTableExponent);
+  return scientific_with(out, value, kTableExponentField);
 }
 
 static_assert(std::endian::native == std::endian::little,
@@ -526,15 +527,15 @@ char* format_integer(char* out, std::int64_t value, int width) {
 
 char* format_fixed(char* out, double value, const NumberFormat& format) {
   assert(format.precision >= 0 && format.precision <= kMaxPrecision);
-  const Layout layout(format);
-  if (layout == kSixDecimals) return format_six_decimals(out, value);
+  const FieldLayout layout(format);
+  if (layout == kSixDecimalsField) return format_six_decimals(out, value);
   return fixed_with(out, value, layout);
 }
 
 char* format_scientific(char* out, double value, const NumberFormat& format) {
   assert(format.precision >= 0 && format.precision <= kMaxPrecision);
-  const Layout layout(format);
-  if (layout == kTableExponent) return format_table_exponent(out, value);
+  const FieldLayout layout(format);
+  if (layout == kTableExponentField) return format_table_exponent(out, value);
   return scientific_with(out, value, layout);
 }
 

@@ -40,6 +40,15 @@ struct NumberFormat {
   bool operator==(const NumberFormat&) const = default;
 };
 
+// The columns of tarvek's tables, as the format grammar reads them from the row texts (a
+// conversion without a precision reads as six, which %d ignores): the angles of both tables
+// "%3d", the lift of the milling table and the values of the console's step lines "%lf", the
+// values of the motion table "%+#15.7lE". The row writers print them with the functions of fixed
+// layout below, and plovina reads the motion table back by them.
+inline constexpr NumberFormat kTableAngle{'d', 3, 6, false, false};
+inline constexpr NumberFormat kSixDecimals{'f', 0, 6, false, false};
+inline constexpr NumberFormat kTableExponent{'E', 15, 7, true, true};
+
 // Upper bound on the characters one conversion writes, beyond its field width:
 // a sign, 309 integer digits, the point and up to 17 decimals of "%f".
 inline constexpr std::size_t kMaxNumberChars = 340;

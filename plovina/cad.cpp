@@ -6,8 +6,8 @@ namespace tarvek::plovina {
 
 void write_contour_csv(OutputStream& out, const Contour& contour) {
   print(out, "phi,x,y,rho\n");
-  const CompiledFormat row("%d,%lf,%lf,%lf\n");
-  for (const ContourPoint& p : contour.points) row.print(out, {p.phi, p.x, p.y, p.rho});
+  const CompiledFormat<std::int64_t, double, double, double> row("%d,%lf,%lf,%lf\n");
+  for (const ContourPoint& p : contour.points) row.print(out, p.phi, p.x, p.y, p.rho);
 }
 
 void write_contour_dxf(OutputStream& out, const Contour& contour, LengthUnit unit) {
@@ -22,8 +22,8 @@ void write_contour_dxf(OutputStream& out, const Contour& contour, LengthUnit uni
         "0\nENDSEC\n"
         "0\nSECTION\n2\nENTITIES\n"
         "0\nPOLYLINE\n8\nCONTOUR\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n1\n");
-  const CompiledFormat vertex("0\nVERTEX\n8\nCONTOUR\n10\n%lf\n20\n%lf\n30\n0.0\n");
-  for (const ContourPoint& p : contour.points) vertex.print(out, {p.x, p.y});
+  const CompiledFormat<double, double> vertex("0\nVERTEX\n8\nCONTOUR\n10\n%lf\n20\n%lf\n30\n0.0\n");
+  for (const ContourPoint& p : contour.points) vertex.print(out, p.x, p.y);
   print(out, "0\nSEQEND\n8\nCONTOUR\n0\nENDSEC\n0\nEOF\n");
 }
 

@@ -21,7 +21,8 @@ double scale_bar_length(double largest) {
 }
 
 void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
-                   const std::vector<UndercutRange>& undercut, Language language) {
+                   const std::vector<UndercutRange>& undercut, const char* length_unit,
+                   Language language) {
   constexpr double kSize = 800, kCentre = 420, kRadius = 340;
   double largest = std::fabs(RG);
   for (const ContourPoint& p : contour.points) largest = std::max(largest, std::hypot(p.x, p.y));
@@ -29,50 +30,62 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
   const auto page = [&](const ContourPoint& p) {
     return PagePoint{kCentre + p.x * unit, kCentre - p.y * unit};
   };
+  // Every text of the drawing goes through one layout: none covers another or the contour.
+  LabelLayout labels({0, 0, kSize, kSize + 40});
+  std::vector<PagePoint> outline;
+  for (const ContourPoint& p : contour.points) outline.push_back(page(p));
+  if (!outline.empty()) outline.push_back(outline.front());
+  labels.keep_clear(outline);
+  labels.keep_clear(std::vector<PagePoint>{{kCentre, kCentre}, {kCentre + kRadius + 30, kCentre}});
 
   begin_svg(out, kSize, kSize + 40);
-  print(out, "<text x=\"20\" y=\"30\" font-size=\"16\" font-weight=\"bold\">%s</text>\n",
-        {text::kCamTitle.in(language)});
+  Label title{text::kCamTitle.in(language).text(), 20, 30, 16};
+  title.bold = true;
+  labels.fix(title);
   // Axes through the centre of rotation.
   print(out,
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#bbb\"/>\n"
         "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#bbb\"/>\n",
-        {kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30, kCentre, kCentre,
-         kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30});
+        kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30, kCentre, kCentre,
+        kCentre - kRadius - 30, kCentre, kCentre + kRadius + 30);
   // The contour, filled, with the base circle dashed over it.
   print(out, "<polygon fill=\"#dfe7f2\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" points=\"");
-  const CompiledFormat point("%.2f,%.2f ");
+  const CompiledFormat<double, double> point("%.2f,%.2f ");
   for (const ContourPoint& p : contour.points) {
     const PagePoint at = page(p);
-    point.print(out, {at.x, at.y});
+    point.print(out, at.x, at.y);
   }
   print(out,
         "\"/>\n<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"none\" stroke=\"#555\" "
         "stroke-dasharray=\"6,4\"/>\n",
-        {kCentre, kCentre, std::fabs(RG) * unit});
-  print(out,
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s = %.3f</text>\n",
-        {kCentre, kCentre + std::fabs(RG) * unit * 0.5, text::kBaseCircle.in(language), RG});
-  print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"3\" fill=\"#333\"/>\n", {kCentre, kCentre});
+        kCentre, kCentre, std::fabs(RG) * unit);
+  print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"3\" fill=\"#333\"/>\n", kCentre, kCentre);
 
   // phi = 0: the follower's axis, along which the contour's point at phi = 0 lies.
   print(out,
         "<line class=\"phi0\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#333\" "
-        "stroke-width=\"1.2\"/>\n"
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"end\">%s</text>\n",
-        {kCentre, kCentre, kCentre + kRadius + 30, kCentre, kCentre + kRadius + 30, kCentre - 6,
-         text::kPhiZero.in(language)});
+        "stroke-width=\"1.2\"/>\n",
+        kCentre, kCentre, kCentre + kRadius + 30, kCentre);
+  // Its name above the line's end, or below it, or farther in where the contour reaches out there.
+  std::vector<PagePoint> along_the_axis;
+  for (double in = 0; in <= kRadius + 30; in += 10) {
+    along_the_axis.push_back({-in, 0});
+    along_the_axis.push_back({-in, 20});
+  }
+  labels.place_first(label_at(text::kPhiZero.in(language).text(), kCentre + kRadius + 30,
+                              kCentre - 6, 12, Align::End),
+                     along_the_axis);
   // The direction of rotation: the follower meets the contour at increasing phi when the cam
   // turns clockwise on the page (the contour's angle runs counter-clockwise).
   const double arc = 48;
   print(out,
         "<g class=\"rotation\" fill=\"none\" stroke=\"#333\" stroke-width=\"1.5\">\n"
         "<path d=\"M %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f\"/>\n"
-        "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f\"/>\n</g>\n"
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-        {kCentre - arc, kCentre, arc, arc, kCentre, kCentre - arc, kCentre - 7, kCentre - arc - 6,
-         kCentre, kCentre - arc, kCentre - 7, kCentre - arc + 6, kCentre + 6, kCentre - arc - 4,
-         text::kRotation.in(language)});
+        "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f\"/>\n</g>\n",
+        kCentre - arc, kCentre, arc, arc, kCentre, kCentre - arc, kCentre - 7, kCentre - arc - 6,
+        kCentre, kCentre - arc, kCentre - 7, kCentre - arc + 6);
+  labels.place_beside(Label{text::kRotation.in(language).text(), 0, 0, 12},
+                      {kCentre + 4, kCentre - arc}, 0, 2, 200);
 
   // Where the follower cannot touch the contour.
   for (const UndercutRange& range : undercut) {
@@ -90,39 +103,54 @@ void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
   if (!undercut.empty()) {
     print(out,
           "<line x1=\"20\" y1=\"%.2f\" x2=\"50\" y2=\"%.2f\" stroke=\"#d00000\" "
-          "stroke-width=\"4\"/>\n<text x=\"58\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-          {kSize + 4, kSize + 4, kSize + 8, text::kUndercutLegend.in(language)});
+          "stroke-width=\"4\"/>\n",
+          kSize + 4, kSize + 4);
+    labels.fix(Label{text::kUndercutLegend.in(language).text(), 58, kSize + 8, 12});
   }
 
-  // The top, and the rise and the fall named at their middles.
-  for (const ContourPoint& p : contour.points) {
-    const PagePoint at = page(p);
-    if (p.phi == contour.top_phi) {
-      print(out,
-            "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"#b3261e\"/>\n"
-            "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" fill=\"#b3261e\">%s (phi=%d)</text>\n",
-            {at.x, at.y, at.x + 8, at.y - 8, text::kTop.in(language), p.phi});
-    } else if (p.phi == contour.top_phi / 2 || p.phi == contour.top_phi + contour.top_phi / 2) {
-      const char* name =
-          p.phi < contour.top_phi ? text::kRise.in(language) : text::kFall.in(language);
-      print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"#1f4e9c\">%s</text>\n",
-            {at.x + (p.x >= 0 ? 8 : -48), at.y, name});
-    }
-  }
-
-  // The scale bar: a round length in the unit of f0.txt, at the drawing's own scale.
+  // The scale bar: a round length in the unit of the tables, at the drawing's own scale.
   const double bar = scale_bar_length(largest);
   if (bar > 0) {
     const double left = kSize - 40 - bar * unit, y = kSize + 16;
-    const std::string label = tick_label(bar, bar);
+    const std::string length = tick_label(bar, bar);
     print(out,
-          "<g class=\"scale-bar\">\n<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"4\" "
-          "fill=\"#333\"/>\n"
-          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s (%s)</text>\n"
-          "</g>\n",
-          {left, y, bar * unit, left + bar * unit / 2, y - 6, label.c_str(),
-           text::kLengthUnit.in(language)});
+          "<rect class=\"scale-bar\" x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"4\" "
+          "fill=\"#333\"/>\n",
+          left, y, bar * unit);
+    const std::string name = length_unit != nullptr
+                                 ? length + " " + length_unit
+                                 : length + " (" + text::kLengthUnit.in(language).text() + ")";
+    labels.fix(label_at(name, left + bar * unit, y - 6, 12, Align::End));
   }
+
+  // The base circle named inside it, below the centre, lower down where its place is taken.
+  std::vector<PagePoint> downwards;
+  for (int step = 0; step <= 30; ++step) downwards.push_back({0, 14.0 * step});
+  labels.place_first(
+      label_at(std::string(text::kBaseCircle.in(language)) + " = " + tick_label(RG, 0.001), kCentre,
+               kCentre + std::fabs(RG) * unit * 0.5, 12, Align::Middle),
+      downwards);
+
+  // The top, and the rise and the fall named at their middles, each outside the contour.
+  for (const ContourPoint& p : contour.points) {
+    const PagePoint at = page(p);
+    const double outwards = std::atan2(kCentre - at.y, at.x - kCentre);
+    if (p.phi == contour.top_phi) {
+      print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"#b3261e\"/>\n", at.x, at.y);
+      Label top{std::string(text::kTop.in(language)) + " (phi=" + std::to_string(p.phi) + ")", 0, 0,
+                13};
+      top.fill = "#b3261e";
+      labels.place_beside(top, at, outwards, 8, 100);
+    } else if (p.phi == contour.top_phi / 2 || p.phi == contour.top_phi + contour.top_phi / 2) {
+      Label name{p.phi < contour.top_phi ? text::kRise.in(language).text()
+                                         : text::kFall.in(language).text(),
+                 0, 0, 12};
+      name.fill = "#1f4e9c";
+      labels.place_beside(name, at, outwards, 8, 100);
+    }
+  }
+
+  for (const Label& label : labels.labels()) write_label(out, label);
   print(out, "</svg>\n");
 }
 

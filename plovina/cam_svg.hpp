@@ -15,7 +15,10 @@ namespace tarvek::plovina {
 // radius).
 double scale_bar_length(double largest);
 
+// The cam.svg of this contour; `length_unit` names the length unit of the tables when it is known
+// (nullptr otherwise).
 void write_cam_svg(OutputStream& out, const Contour& contour, double RG,
-                   const std::vector<UndercutRange>& undercut, Language language);
+                   const std::vector<UndercutRange>& undercut, const char* length_unit,
+                   Language language);
 
 }  // namespace tarvek::plovina

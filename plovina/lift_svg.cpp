@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "io/format.hpp"
 #include "plovina/svg_plot.hpp"
@@ -10,16 +13,72 @@
 namespace tarvek::plovina {
 namespace {
 
-// Four panels, one per curve, with room above the first for the page's title and the names of
-// the divisions.
-constexpr PlotPage kLiftPage{4, 80, 170, 42, 6, "#ccc"};
+// Four panels, one per curve, with room above the first for the page's title and three rows for
+// the names of the divisions.
+constexpr PlotPage kLiftPage{4, 94, 170, 42, 6, "#ccc"};
 
 const char* const kDivisionFill[4] = {"#f3f0e6", "#e6eef7", "#eaf4e6", "#f6e8ec"};
 const char* const kCurveColour[4] = {"#1f4e9c", "#b3261e", "#2e7d32", "#6a1b9a"};
 
+// The jumps of the acceleration as the jerk panel shows them: an arrow from the zero line to the
+// panel's edge (the jerk is unbounded there), with the size of the jump beside it, off the curves.
+void write_jumps(OutputStream& out, const std::vector<AccelerationJump>& jumps, const Axis& x,
+                 const Axis& y, double top, double bottom, const char* colour,
+                 const std::vector<std::vector<PagePoint>>& curves, Language language) {
+  const double zero = std::clamp(scale(0, y, bottom, top), top, bottom);
+  LabelLayout labels({kPlotLeft, top, kPlotLeft + kPlotWidth, bottom});
+  for (const std::vector<PagePoint>& curve : curves) labels.keep_clear(curve);
+  for (const AccelerationJump& jump : jumps) {
+    const double px = plot_x(jump.phi, x);
+    const bool up = jump.step > 0;
+    const double tip = up ? top + 2 : bottom - 2, back = up ? 8 : -8;
+    print(out,
+          "<g class=\"jump\" stroke=\"%s\" fill=\"%s\">\n"
+          "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke-width=\"1.6\"/>\n"
+          "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f Z\"/>\n</g>\n",
+          colour, colour, px, zero, px, tip, px, tip, px - 4, tip + back, px + 4, tip + back);
+    labels.keep_clear(std::vector<PagePoint>{{px, zero}, {px, tip}});
+    // Beside the arrow's tip, on the side with more room first; where curves pass there, the
+    // nearest free place towards the zero line or farther aside.
+    Label label{std::string(text::kAccelerationJump.in(language)) + " " + (up ? "+" : "") +
+                    tick_label(jump.step, 0.001),
+                0, up ? top + 14 : bottom - 6, 11};
+    label.fill = colour;
+    const double width = label.width();
+    const bool right_first = px < kPlotLeft + kPlotWidth / 2;
+    std::vector<PagePoint> offsets;
+    for (double along = 0; along <= bottom - top; along += 7) {
+      for (double aside = 0; aside <= kPlotWidth / 2; aside += 10) {
+        for (const bool right : {right_first, !right_first}) {
+          offsets.push_back({right ? px + 6 + aside : px - 6 - width - aside, up ? along : -along});
+        }
+      }
+    }
+    std::stable_sort(offsets.begin(), offsets.end(), [&](PagePoint a, PagePoint b) {
+      const auto away = [&](PagePoint o) {
+        return std::hypot(o.x + (o.x > px ? 0 : width) - px, o.y);
+      };
+      return away(a) < away(b);
+    });
+    labels.place_first(label, offsets);
+    // Moved aside, the label is tied to its arrow by a dotted leader.
+    const Box placed = labels.labels().back().box();
+    const double near = placed.left > px ? placed.left : placed.right;
+    if (std::fabs(near - px) > 12) {
+      const double ly = (placed.top + placed.bottom) / 2;
+      print(out,
+            "<line class=\"leader\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" "
+            "stroke=\"%s\" stroke-dasharray=\"1,3\"/>\n",
+            px, std::clamp(ly, std::min(zero, tip), std::max(zero, tip)),
+            near + (near > px ? -2 : 2), ly, colour);
+    }
+  }
+  for (const Label& label : labels.labels()) write_label(out, label, "jump");
+}
+
 void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const LiftEvent& event,
-                 LiftCurve curve, const Axis& x, double top, const char* title,
-                 const char* colour) {
+                 LiftCurve curve, const Axis& x, double top, const char* title, const char* colour,
+                 Language language) {
   // First pass: the range of the values, base circle included.
   double low = 0, high = 0;
   visit_curve(rows, event, curve, [&](double, double value, bool) {
@@ -35,18 +94,23 @@ void write_panel(OutputStream& out, const std::vector<MotionRow>& rows, const Li
   visit_curve(rows, event, curve, [&](double phi, double value, bool on_fall) {
     (on_fall ? fall : rise).add({plot_x(phi, x), scale(value, y, bottom, top)});
   });
+  const std::vector<PagePoint> rise_line = rise.finish();
   print(out, "<polyline class=\"rise\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" points=\"",
-        {colour});
-  write_points(out, rise.finish());
+        colour);
+  write_points(out, rise_line);
   print(out, "\"/>\n");
   const std::vector<PagePoint> fall_line = fall.finish();
   if (!fall_line.empty()) {
     print(out,
           "<polyline class=\"fall\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" "
           "stroke-dasharray=\"6,4\" points=\"",
-          {colour});
+          colour);
     write_points(out, fall_line);
     print(out, "\"/>\n");
+  }
+  if (curve == LiftCurve::Jerk) {
+    write_jumps(out, acceleration_jumps(rows, event), x, y, top, bottom, colour,
+                {rise_line, fall_line}, language);
   }
   print(out, "</g>\n");
 }
@@ -108,8 +172,23 @@ void visit_curve(const std::vector<MotionRow>& rows, const LiftEvent& event, Lif
   visit(event.to, 0, true);
 }
 
+std::vector<AccelerationJump> acceleration_jumps(const std::vector<MotionRow>& rows,
+                                                 const LiftEvent& event) {
+  std::vector<AccelerationJump> jumps;
+  bool any = false;
+  double last_phi = 0, last_value = 0;
+  visit_curve(rows, event, LiftCurve::Acceleration, [&](double phi, double value, bool) {
+    if (any && phi == last_phi && value != last_value) jumps.push_back({phi, value - last_value});
+    any = true;
+    last_phi = phi;
+    last_value = value;
+  });
+  return jumps;
+}
+
 void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
-                    const std::array<DivisionRows, 4>& divisions, Language language) {
+                    const std::array<DivisionRows, 4>& divisions, const char* unit,
+                    Language language) {
   const LiftEvent event = lift_event(rows);
   const Axis x_ticks = nice_axis(event.from, event.to, 10);
   const Axis x{event.from, event.to > event.from ? event.to : event.from + 1, x_ticks.step};
@@ -118,12 +197,25 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
 
   begin_plot_page(out, kLiftPage, text::kLiftTitle.in(language));
 
-  // The divisions: shaded bands through all panels, named above the first.
+  // The divisions: shaded bands through all panels, named above the first; where a narrow band's
+  // name would run into its neighbour's it moves a row up, or a little aside.
+  LabelLayout names({0, 0, kLiftPage.width(), plot_top}, 1.5);
+  const auto rows_from = [](std::initializer_list<int> preferred) {
+    std::vector<PagePoint> offsets;
+    for (const int row : preferred) {
+      for (const double aside : {0, -12, 12, -24, 24, -36, 36, -48, 48})
+        offsets.push_back({aside, -14.0 * row});
+    }
+    return offsets;
+  };
+  names.place_first(
+      Label{text::kBaseCircleName.in(language).text(), page_x(event.from), plot_top - 26, 12},
+      rows_from({1, 0, 2}));
   const auto band = [&](double left, double right, const char* fill, const char* name) {
-    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n",
-          {left, plot_top, std::max(right - left, 0.5), plot_bottom - plot_top, fill});
-    print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" text-anchor=\"middle\">%s</text>\n",
-          {(left + right) / 2, plot_top - 26, name});
+    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"/>\n", left,
+          plot_top, std::max(right - left, 0.5), plot_bottom - plot_top, fill);
+    names.place_first(label_at(name, (left + right) / 2, plot_top - 26, 12, Align::Middle),
+                      rows_from({0, 1, 2}));
   };
   for (const DivisionRows& d : divisions) {
     if (d.count == 0) continue;
@@ -137,14 +229,18 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
   if (event.mirrored && event.top > 0) {
     band(page_x(top), page_x(2 * top), "#eeeeee", text::kMirroredFall.in(language));
   }
-  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-        {page_x(event.from), plot_top - 40, text::kBaseCircleName.in(language)});
+  for (const Label& name : names.labels()) write_label(out, name);
 
-  const Text* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
-                           &text::kJerkPanel};
+  // The panels' titles name the length unit when it is known.
+  const Text<>* titles[4] = {&text::kLiftPanel, &text::kVelocityPanel, &text::kAccelerationPanel,
+                             &text::kJerkPanel};
+  const Text<const char*>* titles_in[4] = {&text::kLiftPanelIn, &text::kVelocityPanelIn,
+                                           &text::kAccelerationPanelIn, &text::kJerkPanelIn};
   for (int i = 0; i < 4; ++i) {
+    const std::string title = unit != nullptr ? format_to_string(titles_in[i]->in(language), unit)
+                                              : std::string(titles[i]->in(language).text());
     write_panel(out, rows, event, static_cast<LiftCurve>(i), x, kLiftPage.panel_top(i),
-                titles[i]->in(language), kCurveColour[i]);
+                title.c_str(), kCurveColour[i], language);
   }
 
   // The common angle axis under the last panel, with grid lines through all of them.
@@ -154,9 +250,9 @@ void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
         "<line class=\"top\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#b3261e\"/>\n"
         "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" fill=\"#b3261e\" "
         "text-anchor=\"%s\">%s (phi=%d)</text>\n",
-        {page_x(top), plot_top, page_x(top), plot_bottom, page_x(top), plot_bottom + 28,
-         page_x(top) > kPlotLeft + kPlotWidth - 60 ? "end" : "middle", text::kTop.in(language),
-         event.top});
+        page_x(top), plot_top, page_x(top), plot_bottom, page_x(top), plot_bottom + 28,
+        page_x(top) > kPlotLeft + kPlotWidth - 60 ? "end" : "middle", text::kTop.in(language),
+        event.top);
   end_plot_page(out, plot_bottom + 46, text::kAngleAxis.in(language));
 }
 

@@ -36,7 +36,20 @@ LiftEvent lift_event(const std::vector<MotionRow>& rows);
 void visit_curve(const std::vector<MotionRow>& rows, const LiftEvent& event, LiftCurve curve,
                  const std::function<void(double phi, double value, bool on_fall)>& visit);
 
+// Where the acceleration jumps: the angles at which the acceleration curve of lift.svg has two
+// points, and by how much (the later minus the earlier value). The jerk is unbounded there.
+struct AccelerationJump {
+  double phi = 0;
+  double step = 0;
+};
+
+std::vector<AccelerationJump> acceleration_jumps(const std::vector<MotionRow>& rows,
+                                                 const LiftEvent& event);
+
+// The lift.svg of the table; `unit` names the length unit of the tables when it is known
+// (nullptr otherwise).
 void write_lift_svg(OutputStream& out, const std::vector<MotionRow>& rows,
-                    const std::array<DivisionRows, 4>& divisions, Language language);
+                    const std::array<DivisionRows, 4>& divisions, const char* unit,
+                    Language language);
 
 }  // namespace tarvek::plovina

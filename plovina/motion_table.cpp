@@ -18,6 +18,8 @@ namespace {
 constexpr NumberFormat kAngleField{'d', 3, 0, false, false};
 constexpr NumberFormat kValueField{'E', 15, 7, true, true};
 constexpr std::ptrdiff_t kValueWidth = 15;
+// Longer than any row: the widest angle (a sign and 19 digits) and three fields of 1 + 15.
+constexpr std::size_t kMaxRowChars = 80;
 
 bool is_header(const std::string& line) {
   for (const char* expected : {text::kMotionHeader.english, text::kMotionHeader.german}) {
@@ -148,7 +150,7 @@ MotionTable read_motion_table(InputStream& stream, std::size_t keep) {
     table.problem = problem;
     table.line = number;
   };
-  if (!next_line(stream, line, ended) || !is_header(line)) {
+  if (!next_line(stream, line, ended, kMaxRowChars) || !is_header(line)) {
     stop(MotionTable::Problem::NotARow, 1);
     return table;
   }
@@ -156,10 +158,23 @@ MotionTable read_motion_table(InputStream& stream, std::size_t keep) {
     stop(MotionTable::Problem::NoNewline, 1);
     return table;
   }
-  for (std::int64_t number = 2; next_line(stream, line, ended); ++number) {
+  std::int64_t blank = 0;  // the first of the blank lines that end the table
+  for (std::int64_t number = 2; next_line(stream, line, ended, kMaxRowChars); ++number) {
+    if (number > kMaxTableLines) {
+      stop(MotionTable::Problem::TooLong, number);
+      return table;
+    }
+    if (line.find_first_not_of(" \t\r") == std::string::npos) {
+      if (blank == 0) blank = number;
+      continue;
+    }
     MotionRow row;
     bool finite = true;
-    if (!ended) {
+    if (blank != 0) {
+      stop(MotionTable::Problem::NotARow, blank);  // a blank line inside the table
+    } else if (line.size() > kMaxRowChars) {
+      stop(MotionTable::Problem::NotARow, number);  // however it ends
+    } else if (!ended) {
       stop(MotionTable::Problem::NoNewline, number);  // the file was cut short
     } else if (!parse_motion_row(line, row, finite)) {
       stop(MotionTable::Problem::NotARow, number);

@@ -18,8 +18,14 @@ struct MotionRow {
   double a = 0;          // acceleration, lift per radian squared
 };
 
+// The most rows plovina reads, four million degrees of cam (its million-row tables drawn in a
+// few seconds, and some 130 MB kept), and the most lines: the header, the rows, a blank line.
+inline constexpr std::int64_t kMaxTableRows = 4'000'000;
+inline constexpr std::int64_t kMaxTableLines = kMaxTableRows + 2;
+
 struct MotionTable {
-  enum class Problem { None, NotARow, NotFinite, NoNewline };
+  // TooLong: the file runs past kMaxTableLines.
+  enum class Problem { None, NotARow, NotFinite, NoNewline, TooLong };
   std::vector<MotionRow> rows;  // at most the rows asked for, in table order
   std::int64_t row_count = 0;   // every well-formed row read, kept or not
   Problem problem = Problem::None;
@@ -27,9 +33,11 @@ struct MotionTable {
 };
 
 // Line 1 must be one of tarvek's two headers; every further line a row exactly as tarvek writes
-// it ("%3d %+#15.7lE %+#15.7lE %+#15.7lE") with finite values, each line ended by its newline.
-// Reading stops at the first line that is not. Rows past `keep` are checked and counted but not
-// kept, so that a table far longer than the spans promise costs no memory.
+// it ("%3d %+#15.7lE %+#15.7lE %+#15.7lE") with finite values, each line ended by its newline,
+// except for blank lines at the very end, which editors add. Reading stops at the first line that
+// is not, and at the first past kMaxTableLines; a line is read only as far as the longest row
+// can reach. Rows past `keep` are checked and counted but not kept, so that a table far longer
+// than the spans promise costs no memory.
 MotionTable read_motion_table(InputStream& stream,
                               std::size_t keep = std::numeric_limits<std::size_t>::max());
 

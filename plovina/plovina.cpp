@@ -22,10 +22,6 @@
 namespace tarvek::plovina {
 namespace {
 
-int finish(OutputStream& console, int status) {
-  return console.flush() ? status : kStatusStop;
-}
-
 // A velocity step counts when it exceeds this share of the table's largest velocity: the
 // residues of PI = 3.1416 stay near 1e-6 of it.
 constexpr double kVelocityStepShare = 1e-4;
@@ -81,12 +77,11 @@ void report_junctions(OutputStream& console, const CamParameters& p,
     }
   }
   print(console, text::kJunctionHeader.in(language));
-  print(console, text::kLargestVelocityStep.in(language),
-        {velocity->velocity_step(), junction_start(*velocity, language),
-         junction_end(*velocity, language)});
-  print(console, text::kLargestAccelerationStep.in(language),
-        {acceleration->acceleration_step(), junction_start(*acceleration, language),
-         junction_end(*acceleration, language)});
+  print_figures(console, text::kLargestVelocityStep, language, velocity->velocity_step(),
+                junction_start(*velocity, language), junction_end(*velocity, language));
+  print_figures(console, text::kLargestAccelerationStep, language,
+                acceleration->acceleration_step(), junction_start(*acceleration, language),
+                junction_end(*acceleration, language));
 
   // A step counts against the table's own velocities; PI's residues stay far below.
   double fastest = 0;
@@ -94,10 +89,10 @@ void report_junctions(OutputStream& console, const CamParameters& p,
   for (const Junction& j : junctions) {
     if (!(std::fabs(j.velocity_step()) > kVelocityStepShare * fastest)) continue;
     if (!j.from_base_circle && j.before == DivisionKind::PreCam) {
-      print(console, text::kPreCamMismatch.in(language), {j.v_before, j.v_after});
+      print_figures(console, text::kPreCamMismatch, language, j.v_before, j.v_after);
     } else {
-      print(console, text::kVelocityStep.in(language),
-            {j.velocity_step(), junction_start(j, language), junction_end(j, language)});
+      print_figures(console, text::kVelocityStep, language, j.velocity_step(),
+                    junction_start(j, language), junction_end(j, language));
     }
   }
   report_fractional_spans(console, p, language);
@@ -116,7 +111,18 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   const Language language = f0.language;
   const CamParameters& p = f0.read.parameters;
   if (const std::optional<ParameterProblem> problem = first_non_finite(p)) {
-    print(console, text::kParameterNotFinite.in(language), {problem->name, problem->value});
+    print(console, text::kParameterNotFinite.in(language), problem->name, problem->value);
+    return finish(console, kStatusStop);
+  }
+  if (pre_cam_without_span(p)) {
+    // The one H0 that a pre-cam of one degree needs to end with the velocity v0E.
+    print_figures(console, text::kPreCamWithoutSpan, language, p.PHI0, p.v0E / 90, p.v0E);
+    return finish(console, kStatusStop);
+  }
+  const std::array<DivisionRows, 4> divisions = division_rows_of(p);
+  const std::int64_t expected = divisions[3].first_row + divisions[3].count;
+  if (expected > kMaxTableRows) {
+    print(console, text::kTooManyRows.in(language), expected, kMaxTableRows);
     return finish(console, kStatusStop);
   }
 
@@ -125,19 +131,22 @@ int run_plovina(RunFiles& files, OutputStream& console) {
     print(console, text::kCannotOpenF1.in(language));
     return finish(console, kStatusStop);
   }
-  const std::array<DivisionRows, 4> divisions = division_rows_of(p);
-  const std::int64_t expected = divisions[3].first_row + divisions[3].count;
   // More rows than the spans give are only counted: the table does not match anyway.
   const MotionTable table = read_motion_table(motion_file, static_cast<std::size_t>(expected));
   if (table.problem != MotionTable::Problem::None) {
-    const Text& message = table.problem == MotionTable::Problem::NotFinite   ? text::kNotFinite
-                          : table.problem == MotionTable::Problem::NoNewline ? text::kNoNewline
-                                                                             : text::kNotATableRow;
-    print(console, message.in(language), {table.line});
+    using Problem = MotionTable::Problem;
+    if (table.problem == Problem::TooLong) {
+      print(console, text::kTableTooLong.in(language), kMaxTableLines);
+      return finish(console, kStatusStop);
+    }
+    const Text<std::int64_t>& message = table.problem == Problem::NotFinite   ? text::kNotFinite
+                                        : table.problem == Problem::NoNewline ? text::kNoNewline
+                                                                              : text::kNotATableRow;
+    print(console, message.in(language), table.line);
     return finish(console, kStatusStop);
   }
   if (table.row_count != expected) {
-    print(console, text::kTableDoesNotMatch.in(language), {table.row_count, expected});
+    print(console, text::kTableDoesNotMatch.in(language), table.row_count, expected);
     return finish(console, kStatusStop);
   }
   if (table.rows.empty()) {
@@ -149,54 +158,72 @@ int run_plovina(RunFiles& files, OutputStream& console) {
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const std::int64_t expected_phi = first_phi + static_cast<std::int64_t>(r);
     if (table.rows[r].phi != expected_phi) {
-      print(console, text::kAngleOutOfStep.in(language),
-            {static_cast<std::int64_t>(r) + 2, table.rows[r].phi, expected_phi});
+      print(console, text::kAngleOutOfStep.in(language), static_cast<std::int64_t>(r) + 2,
+            table.rows[r].phi, expected_phi);
       return finish(console, kStatusStop);
     }
+  }
+
+  // valvetrain.txt is checked before anything is written: a bad one stops the run with every
+  // earlier output as it was.
+  ValvetrainFile valvetrain;
+  if (read_valvetrain_file(files, console, language, valvetrain) != kStatusSuccess) {
+    return finish(console, kStatusStop);
+  }
+
+  // A table that is not the law's: the drawings show what it holds, but the designer is told.
+  if (const LawDeparture departure = law_departure(table.rows, p); departure.rows > 0) {
+    print(console, text::kDepartsFromLaw.in(language), departure.rows, table.row_count,
+          table.rows[departure.first].phi, static_cast<std::int64_t>(departure.first) + 2);
   }
 
   // The report: the sharpest and the flattest point, where the follower cannot follow, the face
   // it needs, and a top that the table does not reach.
   const CurvatureSummary summary = summarise_curvature(table.rows, p.RG);
-  print(console, text::kSmallestRadius.in(language), {summary.smallest_rho, summary.smallest_at});
-  print(console, text::kLargestRadius.in(language), {summary.largest_rho, summary.largest_at});
+  print_figures(console, text::kSmallestRadius, language, summary.smallest_rho,
+                summary.smallest_at);
+  print_figures(console, text::kLargestRadius, language, summary.largest_rho, summary.largest_at);
   const std::vector<UndercutRange> undercut = find_undercut(table.rows, p.RG);
   if (!undercut.empty()) {
     print(console, text::kUndercut.in(language));
     for (const UndercutRange& range : undercut) {
-      print(console, text::kUndercutRange.in(language),
-            {range.from, range.to, text::kContourPart[static_cast<int>(range.part)]->in(language)});
+      print(console, text::kUndercutRange.in(language), range.from, range.to,
+            text::kContourPart[static_cast<int>(range.part)]->in(language));
     }
   }
-  print(console, text::kFaceWidth.in(language), {summary.face_width});
+  print_figures(console, text::kFaceWidth, language, summary.face_width);
   report_junctions(console, p, table.rows, language);
   if (const double shortfall = top_shortfall(p); shortfall > 0) {
-    print(console, text::kTopNotTabulated.in(language),
-          {p.PHI3, shortfall, table.rows.back().phi, table.rows.back().v});
+    print(console, text::kTopNotTabulated.in(language), p.PHI3, shortfall, table.rows.back().phi,
+          table.rows.back().v);
   }
 
   // The files.
   Outputs outputs(files, console, language);
-  outputs.write("lift.svg",
-                [&](OutputStream& out) { write_lift_svg(out, table.rows, divisions, language); });
+  const char* unit = valvetrain_length_unit(files);  // the pictures name it when it is known
+  outputs.write("lift.svg", [&](OutputStream& out) {
+    write_lift_svg(out, table.rows, divisions, unit, language);
+  });
   const Contour contour = build_contour(table.rows, p.RG);
   if (contour.points.empty()) {
     // An earlier contour belongs to another cam: it must not be left to be milled.
-    print(console, text::kNoRoomForFall.in(language), {contour.top_phi});
-    for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) {
-      files.remove(name);
-      print(console, text::kNotWritten.in(language), {name});
-    }
-    return finish(console, kStatusStop);
+    print(console, text::kNoRoomForFall.in(language), contour.top_phi);
+    for (const char* name : {"cam.svg", "contour.csv", "contour.dxf"}) outputs.cannot_make(name);
+    return finish(console, outputs.conclude());
   }
-  outputs.write("cam.svg",
-                [&](OutputStream& out) { write_cam_svg(out, contour, p.RG, undercut, language); });
+  outputs.write("cam.svg", [&](OutputStream& out) {
+    write_cam_svg(out, contour, p.RG, undercut, unit, language);
+  });
   outputs.write("contour.csv", [&](OutputStream& out) { write_contour_csv(out, contour); });
   outputs.write("contour.dxf", [&](OutputStream& out) { write_contour_dxf(out, contour); });
 
   // The valve train behind the cam, when valvetrain.txt describes it.
-  const int analysis = run_valvetrain(files, console, table.rows, p, language, outputs);
-  return finish(console, analysis != kStatusSuccess ? analysis : outputs.status());
+  if (valvetrain.present) {
+    run_valvetrain(console, table.rows, p, valvetrain.input, language, outputs);
+  } else {
+    print(console, text::kValvetrainNeeded.in(language));
+  }
+  return finish(console, outputs.conclude());
 }
 
 }  // namespace tarvek::plovina

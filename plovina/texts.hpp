@@ -3,7 +3,6 @@
 #pragma once
 
 #include "io/messages.hpp"
-#include "io/version.hpp"
 
 namespace tarvek::text {
 
@@ -15,7 +14,8 @@ inline constexpr const char* kPlovinaUsage =
     "gives the moving mass, the spring and engine speeds, dynamics.svg; with train_stiffness it\n"
     "sweeps the speeds on the elastic train into dynamics_sweep.csv and sweep.svg, and the\n"
     "engine speeds into valve_dynamic.csv. Each file replaces an earlier one only when\n"
-    "complete. Exit status 0 when every output was written, 2 otherwise.\n";
+    "complete; one this run does not write is removed where an earlier run left it. Exit status\n"
+    "0 when every output was written, 2 otherwise.\n";
 inline constexpr const char* kPlovinaVersion = "plovina " TARVEK_VERSION "\n";
 
 // plovina, the plot program.
@@ -23,34 +23,58 @@ inline constexpr const char* kPlovinaBanner =
     "PLOVINA: plots and contour of a tarvek cam\n"
     "PLOVINA: Diagramme und Kontur eines tarvek-Nockens\n"
     "*************************************************************\n";
-inline constexpr Text kNotATableRow = {
+inline constexpr Text<std::int64_t> kNotATableRow = {
     "...f1.txt line %d is not a row of the motion table - Stop!\n",
     "...f1.txt Zeile %d ist keine Zeile der Bewegungstabelle - Stop!\n"};
-inline constexpr Text kNoNewline = {
+inline constexpr Text<std::int64_t> kNoNewline = {
     "...f1.txt line %d ends without its newline: the table is cut short (run tarvek again) - "
     "Stop!\n",
     "...f1.txt Zeile %d endet ohne Zeilenwechsel: die Tabelle ist abgeschnitten (tarvek erneut "
     "starten) - Stop!\n"};
-inline constexpr Text kParameterNotFinite = {
+inline constexpr Text<const char*, double> kParameterNotFinite = {
     "...f0.txt gives %s=%lf: the drawings need a finite number - Stop!\n",
     "...f0.txt gibt %s=%lf: die Zeichnungen brauchen eine endliche Zahl - Stop!\n"};
-inline constexpr Text kNotFinite = {
+inline constexpr Text<std::int64_t> kNotFinite = {
     "...f1.txt line %d holds a value that is not finite - Stop!\n",
     "...f1.txt Zeile %d enthaelt einen nicht endlichen Wert - Stop!\n"};
 inline constexpr Text kNoRows = {"...f1.txt holds no rows to plot - Stop!\n",
                                  "...f1.txt enthaelt keine Zeilen zum Zeichnen - Stop!\n"};
-inline constexpr Text kTableDoesNotMatch = {
+inline constexpr Text<std::int64_t, std::int64_t> kTableDoesNotMatch = {
     "...f1.txt does not match f0.txt: %d rows where f0.txt gives %d (run tarvek again) - Stop!\n",
     "...f1.txt passt nicht zu f0.txt: %d Zeilen statt %d (tarvek erneut starten) - Stop!\n"};
-inline constexpr Text kAngleOutOfStep = {
+inline constexpr Text<std::int64_t, std::int64_t, std::int64_t> kAngleOutOfStep = {
     "...f1.txt line %d holds the angle %d where f0.txt gives %d (run tarvek again) - Stop!\n",
     "...f1.txt Zeile %d enthaelt den Winkel %d statt %d (tarvek erneut starten) - Stop!\n"};
-inline constexpr Text kCannotWrite = {"...cannot write %s (%s) - Stop!\n",
-                                      "...kann Datei %s nicht schreiben (%s) - Stop!\n"};
-inline constexpr Text kSmallestRadius = {
+inline constexpr Text<std::int64_t> kTableTooLong = {
+    "...f1.txt runs past %d lines: longer than any table plovina draws - Stop!\n",
+    "...f1.txt geht ueber %d Zeilen hinaus: laenger als jede Tabelle, die plovina zeichnet - "
+    "Stop!\n"};
+inline constexpr Text<std::int64_t, std::int64_t> kTooManyRows = {
+    "...f0.txt's spans give %d rows: plovina draws tables of at most %d - Stop!\n",
+    "...die Bereiche aus f0.txt ergeben %d Zeilen: plovina zeichnet Tabellen von hoechstens %d - "
+    "Stop!\n"};
+inline constexpr Text<double, double, double> kPreCamWithoutSpan = {
+    "...f0.txt gives PHI0=%lf: the pre-cam span must be positive, for its ramp divides by it and "
+    "f1.txt holds no finite lift. For a cam without a ramp give a short one that hands the 1st "
+    "division its velocity, v0E = H0*90/PHI0: for example PHI0=1 H0=%lf v0E=%lf - Stop!\n",
+    "...f0.txt gibt PHI0=%lf: der Vornockenbereich muss positiv sein, denn seine Rampe teilt "
+    "durch ihn und f1.txt enthaelt keinen endlichen Hub. Fuer einen Nocken ohne Rampe eine kurze "
+    "angeben, die dem 1. Hauptnocken seine Geschwindigkeit uebergibt, v0E = H0*90/PHI0: zum "
+    "Beispiel PHI0=1 H0=%lf v0E=%lf - Stop!\n"};
+inline constexpr Text<std::int64_t, std::int64_t, std::int64_t, std::int64_t> kDepartsFromLaw = {
+    "WARNING: f1.txt departs from the lift law of f0.txt beyond its printed digits in %d of %d "
+    "rows, first at phi=%d (line %d): edited by hand, or made from other parameters. It is drawn "
+    "as it stands; run tarvek again for the law's cam.\n",
+    "WARNUNG: f1.txt weicht in %d von %d Zeilen ueber die gedruckten Stellen hinaus vom "
+    "Hubgesetz aus f0.txt ab, zuerst bei phi=%d (Zeile %d): von Hand geaendert oder aus anderen "
+    "Parametern erzeugt. Sie wird gezeichnet, wie sie ist; tarvek erneut starten fuer den Nocken "
+    "des Gesetzes.\n"};
+inline constexpr Text<const char*, const char*> kCannotWrite = {
+    "...cannot write %s (%s)\n", "...kann Datei %s nicht schreiben (%s)\n"};
+inline constexpr Text<double, std::int64_t> kSmallestRadius = {
     "smallest radius of curvature over the rise: rho=%lf at phi=%d\n",
     "Kleinster Kruemmungsradius ueber den Anstieg: rho=%lf bei phi=%d\n"};
-inline constexpr Text kLargestRadius = {
+inline constexpr Text<double, std::int64_t> kLargestRadius = {
     "largest radius of curvature over the rise: rho=%lf at phi=%d (the flattest point, the "
     "smallest curvature: tarvek's \"smallest curvature\" line gives this quantity at the middle "
     "of the 1st division)\n",
@@ -62,15 +86,15 @@ inline constexpr Text kUndercut = {
     "follower cannot follow it!\n",
     "WARNUNG: der Kruemmungsradius ist null oder negativ: der Nocken ist unterschnitten, ein "
     "Flachstoessel kann ihm nicht folgen!\n"};
-inline constexpr Text kUndercutRange = {"  undercut from phi=%d to phi=%d (%s)\n",
-                                        "  unterschnitten von phi=%d bis phi=%d (%s)\n"};
+inline constexpr Text<std::int64_t, std::int64_t, const char*> kUndercutRange = {
+    "  undercut from phi=%d to phi=%d (%s)\n", "  unterschnitten von phi=%d bis phi=%d (%s)\n"};
 // The three parts of the contour, named in the report and in the pictures; kContourPart in the
 // order of ContourPart.
 inline constexpr Text kBaseCircleName = {"base circle", "Grundkreis"};
 inline constexpr Text kRise = {"rise", "Anstieg"};
 inline constexpr Text kFall = {"fall", "Abstieg"};
-inline constexpr const Text* kContourPart[3] = {&kBaseCircleName, &kRise, &kFall};
-inline constexpr Text kTopNotTabulated = {
+inline constexpr const Text<>* kContourPart[3] = {&kBaseCircleName, &kRise, &kFall};
+inline constexpr Text<double, double, std::int64_t, double> kTopNotTabulated = {
     "WARNING: PHI3=%lf has a fraction: the table ends %lf degrees short of the top of the cam. "
     "The contour is mirrored at the last row (phi=%d), where the velocity is v=%lf instead of "
     "zero: the nose has a kink there. Give PHI3 in whole degrees for a tabulated top.\n",
@@ -78,17 +102,31 @@ inline constexpr Text kTopNotTabulated = {
     "Die Kontur ist an der letzten Zeile (phi=%d) gespiegelt, wo die Geschwindigkeit v=%lf statt "
     "null ist: die Spitze hat dort einen Knick. PHI3 in ganzen Grad angeben, damit die Spitze "
     "tabelliert wird.\n"};
-inline constexpr Text kFaceWidth = {"face width the flat-faced follower needs: %lf\n",
-                                    "noetige Tellerbreite des Flachstoessels: %lf\n"};
-inline constexpr Text kNoRoomForFall = {
+inline constexpr Text<double> kFaceWidth = {"face width the flat-faced follower needs: %lf\n",
+                                            "noetige Tellerbreite des Flachstoessels: %lf\n"};
+inline constexpr Text<std::int64_t> kNoRoomForFall = {
     "...the rise reaches past 180 degrees (phi=%d): no room for its mirrored fall, no cam drawn\n",
     "...der Anstieg reicht ueber 180 Grad (phi=%d): kein Platz fuer den gespiegelten Abstieg, "
     "kein Nocken gezeichnet\n"};
-inline constexpr Text kNotWritten = {
+inline constexpr Text<const char*> kNotWritten = {
+    "...not written: %s (for this cam it cannot be made)\n",
+    "...nicht geschrieben: %s (fuer diesen Nocken nicht moeglich)\n"};
+inline constexpr Text<const char*> kNotWrittenRemoved = {
     "...not written: %s (for this cam it cannot be made; an earlier one is removed)\n",
     "...nicht geschrieben: %s (fuer diesen Nocken nicht moeglich; eine fruehere Datei ist "
     "entfernt)\n"};
-inline constexpr Text kWritten = {"written: %s\n", "geschrieben: %s\n"};
+inline constexpr Text<const char*> kWritten = {"written: %s\n", "geschrieben: %s\n"};
+inline constexpr Text<const char*> kRemovedEarlier = {
+    "...removed: %s, left by an earlier run (this run does not make it)\n",
+    "...entfernt: %s, von einem frueheren Lauf (dieser Lauf erzeugt die Datei nicht)\n"};
+inline constexpr Text<const char*, const char*> kCannotRemove = {
+    "...cannot remove %s, left by an earlier run (%s)\n",
+    "...kann Datei %s eines frueheren Laufs nicht entfernen (%s)\n"};
+inline constexpr Text<std::int64_t> kOutputsFailed = {
+    "...%d of the outputs not written or not removed (see above) - Stop!\n",
+    "...%d der Ausgaben nicht geschrieben oder nicht entfernt (siehe oben) - Stop!\n"};
+// In place of a figure that is not a finite number.
+inline constexpr Text kOutOfRange = {"(out of range)", "(ausserhalb des Zahlenbereichs)"};
 
 // Texts inside the pictures.
 inline constexpr Text kLiftTitle = {"Lift, velocity, acceleration and jerk over the cam angle",
@@ -102,11 +140,21 @@ inline constexpr Text kAccelerationPanel = {"acceleration a (lift per radian squ
                                             "Beschleunigung a (Hub pro Radiant zum Quadrat)"};
 inline constexpr Text kJerkPanel = {"jerk da/dphi (lift per radian cubed)",
                                     "Ruck da/dphi (Hub pro Radiant hoch drei)"};
+// The same, when valvetrain.txt names the length unit.
+inline constexpr Text<const char*> kLiftPanelIn = {"lift s (%s)", "Hub s (%s)"};
+inline constexpr Text<const char*> kVelocityPanelIn = {"velocity v (%s per radian)",
+                                                       "Geschwindigkeit v (%s pro Radiant)"};
+inline constexpr Text<const char*> kAccelerationPanelIn = {
+    "acceleration a (%s per radian squared)", "Beschleunigung a (%s pro Radiant zum Quadrat)"};
+inline constexpr Text<const char*> kJerkPanelIn = {"jerk da/dphi (%s per radian cubed)",
+                                                   "Ruck da/dphi (%s pro Radiant hoch drei)"};
+// Beside the arrow of the jerk panel where the acceleration jumps.
+inline constexpr Text kAccelerationJump = {"a jumps by", "a springt um"};
 inline constexpr Text kAngleAxis = {"cam angle phi (degrees)", "Nockenwinkel phi (Grad)"};
-inline constexpr Text kDivisionName[4] = {{"pre-cam", "Vornocken"},
-                                          {"1st division", "1. Hauptnocken"},
-                                          {"2nd division", "2. Hauptnocken"},
-                                          {"3rd division", "3. Hauptnocken"}};
+inline constexpr Text<> kDivisionName[4] = {{"pre-cam", "Vornocken"},
+                                            {"1st division", "1. Hauptnocken"},
+                                            {"2nd division", "2. Hauptnocken"},
+                                            {"3rd division", "3. Hauptnocken"}};
 inline constexpr Text kCamTitle = {"Cam contour for a flat-faced follower, to scale",
                                    "Nockenkontur fuer Flachstoessel, massstaeblich"};
 inline constexpr Text kBaseCircle = {"base circle RG", "Grundkreis RG"};
@@ -123,80 +171,116 @@ inline constexpr Text kUndercutLegend = {"undercut: radius of curvature at or be
 inline constexpr Text kValvetrainNeeded = {
     "the valve-train analysis needs valvetrain.txt beside f0.txt\n",
     "die Ventiltriebsanalyse braucht valvetrain.txt neben f0.txt\n"};
-inline constexpr Text kValvetrainNotNameValue = {
+inline constexpr Text<std::int64_t> kValvetrainNotNameValue = {
     "...valvetrain.txt line %d is not of the form name = value - Stop!\n",
     "...valvetrain.txt Zeile %d hat nicht die Form Name = Wert - Stop!\n"};
-inline constexpr Text kValvetrainUnknownName = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainUnknownName = {
     "...valvetrain.txt line %d: unknown name %s - Stop!\n",
     "...valvetrain.txt Zeile %d: unbekannter Name %s - Stop!\n"};
-inline constexpr Text kValvetrainRepeatedName = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainRepeatedName = {
     "...valvetrain.txt line %d: %s is given a second time - Stop!\n",
     "...valvetrain.txt Zeile %d: %s ist zum zweiten Mal angegeben - Stop!\n"};
-inline constexpr Text kValvetrainNotFinite = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainNotFinite = {
     "...valvetrain.txt line %d: the value of %s is not a finite number - Stop!\n",
     "...valvetrain.txt Zeile %d: der Wert von %s ist keine endliche Zahl - Stop!\n"};
-inline constexpr Text kValvetrainNegative = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainNegative = {
     "...valvetrain.txt line %d: %s must not be negative - Stop!\n",
     "...valvetrain.txt Zeile %d: %s darf nicht negativ sein - Stop!\n"};
-inline constexpr Text kValvetrainNotPositive = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainNotPositive = {
     "...valvetrain.txt line %d: %s must be greater than zero - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss groesser als null sein - Stop!\n"};
-inline constexpr Text kValvetrainBadUnit = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainBadUnit = {
     "...valvetrain.txt line %d: %s must be mm or in - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss mm oder in sein - Stop!\n"};
-inline constexpr Text kValvetrainBadRpmList = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainBadRpmList = {
     "...valvetrain.txt line %d: %s must be engine speeds separated by commas - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss durch Kommas getrennte Drehzahlen enthalten - Stop!\n"};
-inline constexpr Text kValvetrainBadPoisson = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainBadPoisson = {
     "...valvetrain.txt line %d: %s must lie above -1 and at most 0.5 - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss ueber -1 und hoechstens 0.5 liegen - Stop!\n"};
-inline constexpr Text kValvetrainMassTwice = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainMassTwice = {
     "...valvetrain.txt line %d: %s: give either moving_mass or the part masses - Stop!\n",
     "...valvetrain.txt Zeile %d: %s: entweder moving_mass oder die Einzelmassen angeben - "
     "Stop!\n"};
-inline constexpr Text kValvetrainInertiaNeedsArm = {
+inline constexpr Text<std::int64_t, const char*, const char*, const char*, const char*, const char*>
+    kValvetrainOutOfRange = {
+        "...valvetrain.txt line %d: %s = %s lies outside the plausible range, %s to %s%s - Stop!\n",
+        "...valvetrain.txt Zeile %d: %s = %s liegt ausserhalb des plausiblen Bereichs, %s bis %s%s "
+        "- "
+        "Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainSpeedTooLow = {
+    "...valvetrain.txt line %d: rpm: the speed %s lies below 100 rpm. A comma separates two "
+    "speeds, so write 6500, not 6,500 - Stop!\n",
+    "...valvetrain.txt Zeile %d: rpm: die Drehzahl %s liegt unter 100 U/min. Ein Komma trennt "
+    "zwei Drehzahlen, also 6500 statt 6,500 schreiben - Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainRepeatedSpeed = {
+    "...valvetrain.txt line %d: rpm: the speed %s is given twice - Stop!\n",
+    "...valvetrain.txt Zeile %d: rpm: die Drehzahl %s ist zweimal angegeben - Stop!\n"};
+inline constexpr Text<std::int64_t, double, const char*, const char*> kValvetrainPartsMass = {
+    "...valvetrain.txt line %d: the part masses give an effective moving mass of %lf kg, outside "
+    "the plausible range, %s to %s kg - Stop!\n",
+    "...valvetrain.txt Zeile %d: die Einzelmassen ergeben eine wirksame bewegte Masse von %lf kg, "
+    "ausserhalb des plausiblen Bereichs, %s bis %s kg - Stop!\n"};
+inline constexpr Text<std::int64_t, std::int64_t> kValvetrainTooLong = {
+    "...valvetrain.txt line %d: the file runs past %d characters, more than a valve train needs "
+    "- Stop!\n",
+    "...valvetrain.txt Zeile %d: die Datei geht ueber %d Zeichen hinaus, mehr als ein Ventiltrieb "
+    "braucht - Stop!\n"};
+// The units of the plausible ranges, after the upper bound.
+inline constexpr Text kUnitNone = {"", ""};
+inline constexpr Text kUnitMm = {" mm", " mm"};
+inline constexpr Text kUnitIn = {" in", " in"};
+inline constexpr Text kUnitKg = {" kg", " kg"};
+inline constexpr Text kUnitKgM2 = {" kg m^2", " kg m^2"};
+inline constexpr Text kUnitN = {" N", " N"};
+inline constexpr Text kUnitNPerMm = {" N/mm", " N/mm"};
+inline constexpr Text kUnitNPerIn = {" N/in", " N/in"};
+inline constexpr Text kUnitRpm = {" rpm", " U/min"};
+inline constexpr Text kUnitMPa = {" MPa", " MPa"};
+inline constexpr Text kUnitCrankDegrees = {" degrees crank", " Grad KW"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainInertiaNeedsArm = {
     "...valvetrain.txt line %d: %s needs rocker_valve_arm - Stop!\n",
     "...valvetrain.txt Zeile %d: %s braucht rocker_valve_arm - Stop!\n"};
 
-inline constexpr Text kValvetrainHeader = {
+inline constexpr Text<const char*> kValvetrainHeader = {
     "\nvalve-train analysis (valvetrain.txt, lengths in %s):\n",
     "\nVentiltriebsanalyse (valvetrain.txt, Laengen in %s):\n"};
-inline constexpr Text kValvetrainGeometry = {
+inline constexpr Text<double, double, const char*, double> kValvetrainGeometry = {
     "rocker ratio %lf, lash %.4f %s, full lift at %.2f degrees crank\n",
     "Kipphebeluebersetzung %lf, Ventilspiel %.4f %s, voller Hub bei %.2f Grad KW\n"};
-inline constexpr Text kValveOpens = {
+inline constexpr Text<double, double, double> kValveOpens = {
     "valve opens at %.2f and closes at %.2f degrees crank (at lash): duration %.2f degrees\n",
     "Ventil oeffnet bei %.2f und schliesst bei %.2f Grad KW (am Ventilspiel): Dauer %.2f Grad\n"};
 inline constexpr Text kValveNeverOpens = {
     "WARNING: the valve never opens: the lash takes up all of the lift!\n",
     "WARNUNG: das Ventil oeffnet nie: das Ventilspiel verbraucht den ganzen Hub!\n"};
-inline constexpr Text kDurationAt = {
+inline constexpr Text<const char*, double, double, double> kDurationAt = {
     "duration at %s valve lift (after lash): %.2f degrees crank, from %.2f to %.2f\n",
     "Dauer bei %s Ventilhub (nach dem Ventilspiel): %.2f Grad KW, von %.2f bis %.2f\n"};
-inline constexpr Text kDurationNotReached = {
+inline constexpr Text<const char*> kDurationNotReached = {
     "duration at %s valve lift (after lash): the valve does not lift that far\n",
     "Dauer bei %s Ventilhub (nach dem Ventilspiel): das Ventil hebt nicht so weit\n"};
-inline constexpr Text kTappetDurationAt = {
+inline constexpr Text<const char*, double, double, double> kTappetDurationAt = {
     "duration at %s tappet lift (without lash): %.2f degrees crank, from %.2f to %.2f\n",
     "Dauer bei %s Stoesselhub (ohne Ventilspiel): %.2f Grad KW, von %.2f bis %.2f\n"};
-inline constexpr Text kTappetDurationNotReached = {
+inline constexpr Text<const char*> kTappetDurationNotReached = {
     "duration at %s tappet lift (without lash): the tappet does not lift that far\n",
     "Dauer bei %s Stoesselhub (ohne Ventilspiel): der Stoessel hebt nicht so weit\n"};
-inline constexpr Text kLashBeyondRamp = {
+inline constexpr Text<double, const char*, double, const char*> kLashBeyondRamp = {
     "WARNING: the lash of %.4f %s is not taken up on the ramp (rocker ratio times H0: %.4f %s): "
     "the flank opens the valve at its speed!\n",
     "WARNUNG: das Ventilspiel von %.4f %s wird nicht auf der Rampe ueberwunden (Uebersetzung mal "
     "H0: %.4f %s): die Flanke oeffnet das Ventil mit ihrer Geschwindigkeit!\n"};
-inline constexpr Text kPeakValveLift = {"peak valve lift %.4f %s at %.2f degrees crank\n",
+inline constexpr Text<double, const char*, double> kPeakValveLift = {"peak valve lift %.4f %s at %.2f degrees crank\n",
                                         "groesster Ventilhub %.4f %s bei %.2f Grad KW\n"};
 inline constexpr Text kNoDynamics = {
     "the dynamics need moving_mass (or the part masses), spring_preload and spring_rate\n",
     "die Dynamik braucht moving_mass (oder die Einzelmassen), spring_preload und "
     "spring_rate\n"};
-inline constexpr Text kMassAndSpring = {
+inline constexpr Text<double, double, double, const char*> kMassAndSpring = {
     "effective moving mass %lf kg, spring preload %.1f N, spring rate %.3f N/%s\n",
     "wirksame bewegte Masse %lf kg, Federvorspannung %.1f N, Federrate %.3f N/%s\n"};
-inline constexpr Text kSeparationSpeed = {
+inline constexpr Text<double, std::int64_t, double> kSeparationSpeed = {
     "valve float (the follower leaves the cam) from %.1f rpm, first at phi=%d (%.2f degrees "
     "crank)\n",
     "Ventilflattern (der Stoessel hebt vom Nocken ab) ab %.1f U/min, zuerst bei phi=%d (%.2f "
@@ -206,42 +290,42 @@ inline constexpr Text kNoSeparation = {
     "der Stoessel kann nicht abheben: keine Verzoegerung bei offenem Ventil\n"};
 inline constexpr Text kStressNeedsWidth = {"the Hertz stress needs lobe_width\n",
                                            "die Hertzsche Pressung braucht lobe_width\n"};
-inline constexpr Text kAtSpeed = {"\nat %.1f rpm (cam %.2f rad/s):\n",
-                                  "\nbei %.1f U/min (Nocken %.2f rad/s):\n"};
-inline constexpr Text kContactForce = {
+inline constexpr Text<double, double> kAtSpeed = {"\nat %.1f rpm (cam %.2f rad/s):\n",
+                                                  "\nbei %.1f U/min (Nocken %.2f rad/s):\n"};
+inline constexpr Text<double, std::int64_t, double, double, std::int64_t, double> kContactForce = {
     "contact force at the cam: peak %.1f N at phi=%d (%.2f degrees crank), least %.1f N at "
     "phi=%d (%.2f degrees crank)\n",
     "Kontaktkraft am Nocken: hoechstens %.1f N bei phi=%d (%.2f Grad KW), mindestens %.1f N bei "
     "phi=%d (%.2f Grad KW)\n"};
-inline constexpr Text kCamshaftTorque = {
+inline constexpr Text<double, std::int64_t, double, std::int64_t> kCamshaftTorque = {
     "camshaft torque: peak %.3f N m at phi=%d, least %.3f N m at phi=%d\n",
     "Nockenwellenmoment: hoechstens %.3f N m bei phi=%d, mindestens %.3f N m bei phi=%d\n"};
-inline constexpr Text kFrictionTorque = {
+inline constexpr Text<double, double, std::int64_t, double, double> kFrictionTorque = {
     "friction torque (mu %.3f): peak %.3f N m at phi=%d, mean over a revolution %.3f N m, power "
     "%.1f W\n",
     "Reibmoment (mu %.3f): hoechstens %.3f N m bei phi=%d, Mittel ueber eine Umdrehung %.3f N m, "
     "Leistung %.1f W\n"};
-inline constexpr Text kRigidSeating = {
+inline constexpr Text<double> kRigidSeating = {
     "seating velocity (the closing flank's at the lash point) %.3f m/s\n",
     "Aufsetzgeschwindigkeit (die der Schliessflanke am Ventilspiel) %.3f m/s\n"};
-inline constexpr Text kCombinedModulus = {
+inline constexpr Text<double> kCombinedModulus = {
     "combined modulus of cam and tappet E* %.1f MPa (1/E* = (1 - nu^2)/E of the cam + of the "
     "tappet)\n",
     "Ersatz-Elastizitaetsmodul von Nocken und Stoessel E* %.1f MPa (1/E* = (1 - nu^2)/E des "
     "Nockens + des Stoessels)\n"};
-inline constexpr Text kHertzStress = {
+inline constexpr Text<double, std::int64_t, double> kHertzStress = {
     "Hertz stress: peak %.1f MPa at phi=%d (%.2f degrees crank)\n",
     "Hertzsche Pressung: hoechstens %.1f MPa bei phi=%d (%.2f Grad "
     "KW)\n"};
-inline constexpr Text kStressTooHigh = {
+inline constexpr Text<double, double> kStressTooHigh = {
     "WARNING: the Hertz stress of %.1f MPa exceeds the allowable %.1f MPa!\n",
     "WARNUNG: die Hertzsche Pressung von %.1f MPa uebersteigt die zulaessigen %.1f MPa!\n"};
-inline constexpr Text kFloatsAtSpeed = {
+inline constexpr Text<double, double> kFloatsAtSpeed = {
     "WARNING: at %.1f rpm the valve floats: the speed is at or above the separation speed %.1f "
     "rpm!\n",
     "WARNUNG: bei %.1f U/min flattert das Ventil: die Drehzahl erreicht die Abhebedrehzahl %.1f "
     "U/min!\n"};
-inline constexpr Text kUndercutNoStress = {
+inline constexpr Text<std::int64_t> kUndercutNoStress = {
     "WARNING: the radius of curvature is at or below zero at phi=%d: the cam is undercut, no "
     "stress figure there!\n",
     "WARNUNG: der Kruemmungsradius ist bei phi=%d null oder negativ: der Nocken ist "
@@ -251,28 +335,28 @@ inline constexpr Text kUndercutNoStress = {
 inline constexpr Text kJunctionHeader = {
     "\njunctions of the divisions (from the lift law at each junction):\n",
     "\nUebergaenge der Abschnitte (aus dem Hubgesetz an jedem Uebergang):\n"};
-inline constexpr Text kLargestVelocityStep = {
+inline constexpr Text<double, const char*, const char*> kLargestVelocityStep = {
     "largest velocity step %lf (lift per radian) at %s/%s\n",
     "groesster Geschwindigkeitssprung %lf (Hub pro Radiant) bei %s/%s\n"};
-inline constexpr Text kLargestAccelerationStep = {
+inline constexpr Text<double, const char*, const char*> kLargestAccelerationStep = {
     "largest acceleration step %lf (lift per radian squared) at %s/%s\n",
     "groesster Beschleunigungssprung %lf (Hub pro Radiant zum Quadrat) bei %s/%s\n"};
-inline constexpr Text kVelocityStep = {
+inline constexpr Text<double, const char*, const char*> kVelocityStep = {
     "WARNING: the velocity steps by %lf at %s/%s: an impact on every revolution!\n",
     "WARNUNG: die Geschwindigkeit springt um %lf bei %s/%s: ein Schlag bei jeder Umdrehung!\n"};
-inline constexpr Text kFractionalSpan = {
+inline constexpr Text<const char*, double, const char*, const char*, std::int64_t, double, double, double> kFractionalSpan = {
     "WARNING: %s=%lf has a fraction: the table ends the %s at a whole degree and starts the %s "
     "from there, so that at phi=%d it steps off the law by lift %lf, velocity %lf, acceleration "
     "%lf!\n",
     "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle beendet den %s bei einem ganzen Grad und "
     "beginnt dort den %s, so dass sie bei phi=%d vom Hubgesetz abweicht um Hub %lf, "
     "Geschwindigkeit %lf, Beschleunigung %lf!\n"};
-inline constexpr Text kFractionalSpanUntabulated = {
+inline constexpr Text<const char*, double, double, const char*> kFractionalSpanUntabulated = {
     "WARNING: %s=%lf has a fraction: the table holds whole degrees and leaves the last %lf "
     "degrees of the %s untabulated!\n",
     "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle haelt ganze Grad und laesst die letzten "
     "%lf Grad des %s aus!\n"};
-inline constexpr Text kPreCamMismatch = {
+inline constexpr Text<double, double> kPreCamMismatch = {
     "WARNING: the pre-cam ends with velocity %lf (H0*90/PHI0) but the 1st division starts from "
     "v0E=%lf: an impact on every revolution!\n",
     "WARNUNG: der Vornocken endet mit der Geschwindigkeit %lf (H0*90/PHI0), der 1. Hauptnocken "
@@ -280,71 +364,80 @@ inline constexpr Text kPreCamMismatch = {
 
 // Texts inside dynamics.svg.
 inline constexpr Text kDynamicsTitle = {
-    "Contact force and Hertz stress over the cam angle",
-    "Kontaktkraft und Hertzsche Pressung ueber dem Nockenwinkel"};
+    "Valve lift, contact force, camshaft torque and Hertz stress",
+    "Ventilhub, Kontaktkraft, Nockenwellenmoment und Hertzsche Pressung"};
+inline constexpr Text kDynamicsTitleNoStress = {"Valve lift, contact force and camshaft torque",
+                                                "Ventilhub, Kontaktkraft und Nockenwellenmoment"};
+inline constexpr Text<const char*> kValveLiftPanel = {"valve lift (%s) over the crank angle",
+                                                      "Ventilhub (%s) ueber dem Kurbelwinkel"};
+inline constexpr Text kCrankAxis = {"crank angle (degrees)", "Kurbelwinkel (Grad)"};
+inline constexpr Text kTorquePanel = {"camshaft torque T (N m)", "Nockenwellenmoment T (N m)"};
 inline constexpr Text kForcePanel = {"contact force at the cam F_c (N)",
                                      "Kontaktkraft am Nocken F_c (N)"};
 inline constexpr Text kStressPanel = {"Hertz stress (MPa)", "Hertzsche Pressung (MPa)"};
 inline constexpr Text kSpringForceLegend = {"spring force at the cam", "Federkraft am Nocken"};
-inline constexpr Text kSpeedLegend = {"%.0f rpm", "%.0f U/min"};
-inline constexpr Text kSeparationMark = {"separation at %.0f rpm", "Abheben bei %.0f U/min"};
-inline constexpr Text kAllowableLegend = {"allowable %.0f MPa", "zulaessig %.0f MPa"};
+inline constexpr Text<double> kSpeedLegend = {"%.0f rpm", "%.0f U/min"};
+inline constexpr Text<double> kSeparationMark = {"separation at %.0f rpm",
+                                                 "Abheben bei %.0f U/min"};
+inline constexpr Text<double> kAllowableLegend = {"allowable %.0f MPa", "zulaessig %.0f MPa"};
+inline constexpr Text<double> kAllowableAbove = {"; allowable %.0f MPa, above the scale",
+                                                 "; zulaessig %.0f MPa, ueber der Skala"};
 
 // The elastic valve train and the valve spring: valvetrain.txt's errors.
-inline constexpr Text kValvetrainBadSweep = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainBadSweep = {
     "...valvetrain.txt line %d: %s must be FROM..TO/STEP in rpm, such as 1000..9000/100 - "
     "Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss die Form VON..BIS/SCHRITT in U/min haben, etwa "
     "1000..9000/100 - Stop!\n"};
-inline constexpr Text kValvetrainSweepNotPositive = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainSweepNotPositive = {
     "...valvetrain.txt line %d: %s must start above zero and step by more than zero - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss ueber null beginnen und um mehr als null steigen - "
     "Stop!\n"};
-inline constexpr Text kValvetrainSweepBackwards = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainSweepBackwards = {
     "...valvetrain.txt line %d: %s must not end below where it starts - Stop!\n",
     "...valvetrain.txt Zeile %d: %s darf nicht unter seinem Anfang enden - Stop!\n"};
 // As many speeds as kMostSweepSpeeds.
-inline constexpr Text kValvetrainSweepTooLong = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainSweepTooLong = {
     "...valvetrain.txt line %d: %s holds more than 1000 speeds - Stop!\n",
     "...valvetrain.txt Zeile %d: %s enthaelt mehr als 1000 Drehzahlen - Stop!\n"};
-inline constexpr Text kValvetrainNeedsTrain = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainNeedsTrain = {
     "...valvetrain.txt line %d: %s needs train_stiffness - Stop!\n",
     "...valvetrain.txt Zeile %d: %s braucht train_stiffness - Stop!\n"};
-inline constexpr Text kValvetrainSpringIncomplete = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainSpringIncomplete = {
     "...valvetrain.txt line %d: %s: give wire_diameter, coil_diameter and active_coils together "
     "- Stop!\n",
     "...valvetrain.txt Zeile %d: %s: wire_diameter, coil_diameter und active_coils zusammen "
     "angeben - Stop!\n"};
-inline constexpr Text kValvetrainWireTooThick = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainWireTooThick = {
     "...valvetrain.txt line %d: %s must be greater than wire_diameter - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss groesser als wire_diameter sein - Stop!\n"};
-inline constexpr Text kValvetrainHeightsIncomplete = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainHeightsIncomplete = {
     "...valvetrain.txt line %d: %s: give installed_height and solid_height together - Stop!\n",
     "...valvetrain.txt Zeile %d: %s: installed_height und solid_height zusammen angeben - "
     "Stop!\n"};
-inline constexpr Text kValvetrainSolidNotBelow = {
+inline constexpr Text<std::int64_t, const char*> kValvetrainSolidNotBelow = {
     "...valvetrain.txt line %d: %s must be below installed_height - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss unter installed_height liegen - Stop!\n"};
 
 // The elastic valve train's summary.
-inline constexpr Text kElasticHeader = {
+inline constexpr Text<double, const char*, double, const char*, double, std::int64_t, double, double> kElasticHeader = {
     "\nelastic valve train: stiffness %.1f N/%s, seat %.1f N/%s, damping ratio %.3f; %d speeds "
     "from %.1f to %.1f rpm\n",
     "\nelastischer Ventiltrieb: Steifigkeit %.1f N/%s, Ventilsitz %.1f N/%s, Daempfungsgrad "
     "%.3f; %d Drehzahlen von %.1f bis %.1f U/min\n"};
-inline constexpr Text kDynamicFloat = {"dynamic float speed %.1f rpm",
+inline constexpr Text<double> kDynamicFloat = {"dynamic float speed %.1f rpm",
                                        "dynamische Flattergrenze %.1f U/min"};
-inline constexpr Text kNoDynamicFloat = {"no dynamic float up to %.1f rpm",
+inline constexpr Text<double> kNoDynamicFloat = {"no dynamic float up to %.1f rpm",
                                          "kein dynamisches Flattern bis %.1f U/min"};
-inline constexpr Text kBesideRigid = {", rigid separation speed %.1f rpm\n",
+inline constexpr Text<double> kBesideRigid = {", rigid separation speed %.1f rpm\n",
                                       ", starre Abhebedrehzahl %.1f U/min\n"};
 inline constexpr Text kBesideNoRigid = {", the rigid follower never leaves the cam\n",
                                         ", der starre Stoessel hebt nie ab\n"};
-inline constexpr Text kLowestBounce = {
+inline constexpr Text<double, const char*, double, double, const char*> kLowestBounce = {
     "  lowest speed with a bounce above %.4f %s: %.1f rpm (%.4f %s)\n",
     "  niedrigste Drehzahl mit einem Prellen ueber %.4f %s: %.1f U/min (%.4f %s)\n"};
-inline constexpr Text kNoBounce = {"  no bounce above %.4f %s\n", "  kein Prellen ueber %.4f %s\n"};
-inline constexpr Text kLowestJump = {
+inline constexpr Text<double, const char*> kNoBounce = {"  no bounce above %.4f %s\n", "  kein Prellen ueber %.4f %s\n"};
+inline constexpr Text<double, double> kLowestJump = {
     "  lowest speed with a jump (the valve tossed over the nose): %.1f rpm, from %.2f degrees "
     "crank\n",
     "  niedrigste Drehzahl mit einem Springen (das Ventil ueber die Spitze geworfen): %.1f "
@@ -352,77 +445,77 @@ inline constexpr Text kLowestJump = {
 inline constexpr Text kNoJump = {
     "  no jump (the valve is not tossed over the nose)\n",
     "  kein Springen (das Ventil wird nicht ueber die Spitze geworfen)\n"};
-inline constexpr Text kWorstSeatingBelow = {
+inline constexpr Text<double, double> kWorstSeatingBelow = {
     "worst seating velocity below it %.3f m/s at %.1f rpm\n",
     "hoechste Aufsetzgeschwindigkeit darunter %.3f m/s bei %.1f U/min\n"};
-inline constexpr Text kWorstSeating = {"worst seating velocity %.3f m/s at %.1f rpm\n",
+inline constexpr Text<double, double> kWorstSeating = {"worst seating velocity %.3f m/s at %.1f rpm\n",
                                        "hoechste Aufsetzgeschwindigkeit %.3f m/s bei %.1f U/min\n"};
-inline constexpr Text kRepeatsAfter = {
+inline constexpr Text<std::int64_t, std::int64_t, std::int64_t> kRepeatsAfter = {
     "revolutions of the cam until the motion repeats: %d to %d (%d speeds)\n",
     "Nockenumdrehungen bis die Bewegung sich wiederholt: %d bis %d (%d Drehzahlen)\n"};
-inline constexpr Text kRepeatsAfterAll = {
+inline constexpr Text<std::int64_t, std::int64_t> kRepeatsAfterAll = {
     "revolutions of the cam until the motion repeats: %d (%d speeds)\n",
     "Nockenumdrehungen bis die Bewegung sich wiederholt: %d (%d Drehzahlen)\n"};
-inline constexpr Text kNotRepeating = {
+inline constexpr Text<std::int64_t, double, std::int64_t> kNotRepeating = {
     "at %d speeds, the lowest %.1f rpm, the motion does not repeat within %d revolutions: the "
     "valve floats, and their figures are those of the last revolution\n",
     "bei %d Drehzahlen, die niedrigste %.1f U/min, wiederholt sich die Bewegung nicht in %d "
     "Umdrehungen: das Ventil flattert, ihre Werte sind die der letzten Umdrehung\n"};
-inline constexpr Text kElasticAtSpeed = {
+inline constexpr Text<double, double, double, double, double, const char*> kElasticAtSpeed = {
     "at %.1f rpm: contact force at the cam peak %.1f N, least %.1f N; seating velocity %.3f "
     "m/s, bounce %.4f %s\n",
     "bei %.1f U/min: Kontaktkraft am Nocken hoechstens %.1f N, mindestens %.1f N; "
     "Aufsetzgeschwindigkeit %.3f m/s, Prellen %.4f %s\n"};
-inline constexpr Text kElasticAtSpeedNoSeat = {
+inline constexpr Text<double, double, double> kElasticAtSpeedNoSeat = {
     "at %.1f rpm: contact force at the cam peak %.1f N, least %.1f N; the valve does not come "
     "back onto its seat\n",
     "bei %.1f U/min: Kontaktkraft am Nocken hoechstens %.1f N, mindestens %.1f N; das Ventil "
     "kehrt nicht auf seinen Sitz zurueck\n"};
-inline constexpr Text kElasticDeparture = {
+inline constexpr Text<double, const char*, double, const char*, double> kElasticDeparture = {
     "  residual vibration %.4f %s; largest difference from the kinematic lift %.4f %s at %.2f "
     "degrees crank\n",
     "  Restschwingung %.4f %s; groesste Abweichung vom kinematischen Hub %.4f %s bei %.2f Grad "
     "KW\n"};
-inline constexpr Text kElasticLoss = {
+inline constexpr Text<const char*, double, double, double, const char*> kElasticLoss = {
     "  loss of contact (%s) from %.2f to %.2f degrees crank, the valve up to %.4f %s off the "
     "train\n",
     "  Kontaktverlust (%s) von %.2f bis %.2f Grad KW, das Ventil bis %.4f %s vom Ventiltrieb "
     "entfernt\n"};
 // The kinds of loss, in the order of LossKind.
-inline constexpr Text kLossKind[3] = {
+inline constexpr Text<> kLossKind[3] = {
     {"take-up", "Spielausgleich"}, {"jump", "Springen"}, {"closing", "Schliessen"}};
-inline constexpr Text kFloatsOnTheTrain = {
+inline constexpr Text<double, double> kFloatsOnTheTrain = {
     "WARNING: at %.1f rpm the valve floats on the elastic train: the speed is at or above the "
     "dynamic float speed %.1f rpm!\n",
     "WARNUNG: bei %.1f U/min flattert das Ventil am elastischen Ventiltrieb: die Drehzahl "
     "erreicht die dynamische Flattergrenze %.1f U/min!\n"};
 
 // The valve spring from its geometry.
-inline constexpr Text kSpringHeader = {
+inline constexpr Text<double, const char*, double, const char*, double> kSpringHeader = {
     "\nvalve spring: wire %.3f %s, mean coil diameter %.3f %s, %.2f active coils\n",
     "\nVentilfeder: Draht %.3f %s, mittlerer Windungsdurchmesser %.3f %s, %.2f federnde "
     "Windungen\n"};
-inline constexpr Text kSpringRate = {
+inline constexpr Text<double, const char*, double, const char*> kSpringRate = {
     "rate from the geometry %.3f N/%s, given %.3f N/%s\n",
     "Federrate aus der Geometrie %.3f N/%s, angegeben %.3f N/%s\n"};
-inline constexpr Text kSpringRateOnly = {"rate from the geometry %.3f N/%s\n",
+inline constexpr Text<double, const char*> kSpringRateOnly = {"rate from the geometry %.3f N/%s\n",
                                          "Federrate aus der Geometrie %.3f N/%s\n"};
-inline constexpr Text kSpringRateDiffers = {
+inline constexpr Text<double> kSpringRateDiffers = {
     "WARNING: the rate from the geometry is %.1f %% off the given spring_rate!\n",
     "WARNUNG: die Federrate aus der Geometrie weicht um %.1f %% von spring_rate ab!\n"};
-inline constexpr Text kSurgeFrequency = {"first surge frequency %.1f Hz\n",
+inline constexpr Text<double> kSurgeFrequency = {"first surge frequency %.1f Hz\n",
                                          "erste Eigenfrequenz der Feder %.1f Hz\n"};
 inline constexpr Text kSurgeOrders = {
     "orders of the valve acceleration above 2 %% of the largest that meet it within the sweep:\n",
     "Ordnungen der Ventilbeschleunigung ueber 2 %% der groessten, die sie im Drehzahlbereich "
     "treffen:\n"};
-inline constexpr Text kSurgeOrder = {"  order %d at %.1f rpm, %.1f %% of the largest\n",
+inline constexpr Text<std::int64_t, double, double> kSurgeOrder = {"  order %d at %.1f rpm, %.1f %% of the largest\n",
                                      "  Ordnung %d bei %.1f U/min, %.1f %% der groessten\n"};
 inline constexpr Text kNoSurgeOrder = {
     "no order of the valve acceleration above 2 %% of the largest meets it within the sweep\n",
     "keine Ordnung der Ventilbeschleunigung ueber 2 %% der groessten trifft sie im "
     "Drehzahlbereich\n"};
-inline constexpr Text kCoilBind = {
+inline constexpr Text<double, const char*, double, const char*> kCoilBind = {
     "coil bind: %.3f %s of travel left at full lift, of %.3f %s from installed to solid height\n",
     "Blocklaenge: bei vollem Hub bleiben %.3f %s Federweg, von %.3f %s zwischen Einbau- und "
     "Blocklaenge\n"};
@@ -432,10 +525,10 @@ inline constexpr Text kCoilBindClose = {
     "Blocklaenge!\n"};
 inline constexpr Text kCoilsBind = {"WARNING: the coils bind before full lift!\n",
                                     "WARNUNG: die Feder geht vor dem vollen Hub auf Block!\n"};
-inline constexpr Text kSpringStress = {
+inline constexpr Text<double, double, double> kSpringStress = {
     "spring shear stress at full lift %.1f MPa (%.1f N, Wahl factor %.4f)\n",
     "Schubspannung der Feder bei vollem Hub %.1f MPa (%.1f N, Wahl-Faktor %.4f)\n"};
-inline constexpr Text kSpringStressTooHigh = {
+inline constexpr Text<double, double> kSpringStressTooHigh = {
     "WARNING: the spring's shear stress of %.1f MPa exceeds the allowable %.1f MPa!\n",
     "WARNUNG: die Schubspannung der Feder von %.1f MPa uebersteigt die zulaessigen %.1f MPa!\n"};
 
@@ -447,16 +540,16 @@ inline constexpr Text kSweepForcePanel = {"contact force at the cam (N)",
 inline constexpr Text kPeakForceLegend = {"peak", "hoechste"};
 inline constexpr Text kLeastForceLegend = {"least over the lift", "kleinste ueber den Hub"};
 inline constexpr Text kSeatingPanel = {"seating velocity (m/s)", "Aufsetzgeschwindigkeit (m/s)"};
-inline constexpr Text kBouncePanel = {"bounce off the seat (%s)", "Prellen vom Sitz (%s)"};
-inline constexpr Text kMaxBounceLegend = {"max_bounce %.4f %s", "max_bounce %.4f %s"};
-inline constexpr Text kRigidMark = {"rigid separation %.0f rpm", "starres Abheben %.0f U/min"};
-inline constexpr Text kFloatMark = {"dynamic float %.0f rpm", "dynamisches Flattern %.0f U/min"};
-inline constexpr Text kJumpMark = {"first jump %.0f rpm", "erstes Springen %.0f U/min"};
+inline constexpr Text<const char*> kBouncePanel = {"bounce off the seat (%s)", "Prellen vom Sitz (%s)"};
+inline constexpr Text<double, const char*> kMaxBounceLegend = {"max_bounce %.4f %s", "max_bounce %.4f %s"};
+inline constexpr Text<double> kRigidMark = {"rigid separation %.0f rpm", "starres Abheben %.0f U/min"};
+inline constexpr Text<double> kFloatMark = {"dynamic float %.0f rpm", "dynamisches Flattern %.0f U/min"};
+inline constexpr Text<double> kJumpMark = {"first jump %.0f rpm", "erstes Springen %.0f U/min"};
 inline constexpr Text kNotRepeatingLegend = {
     "the motion does not repeat (the valve floats)",
     "die Bewegung wiederholt sich nicht (das Ventil flattert)"};
 inline constexpr Text kSpeedAxis = {"engine speed (rpm)", "Motordrehzahl (U/min)"};
-inline constexpr Text kDynamicLegend = {"%.0f rpm, elastic train",
+inline constexpr Text<double> kDynamicLegend = {"%.0f rpm, elastic train",
                                         "%.0f U/min, elastischer Ventiltrieb"};
 
 }  // namespace tarvek::text

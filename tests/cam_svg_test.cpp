@@ -1,4 +1,4 @@
-// cam.svg: its scale bar and what it marks.
+// cam.svg: its scale bar, what it marks, and texts that stay clear of each other and the contour.
 #include "plovina/cam_svg.hpp"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,16 @@
 #include <string>
 
 #include "plovina_in_memory.hpp"
+#include "run_in_memory.hpp"
+#include "svg_reading.hpp"
 
 namespace tarvek::plovina {
 namespace {
 
 using tarvek::testing::contains;
+using tarvek::testing::CrowdedDesign;
 using tarvek::testing::ExampleCam;
+using tarvek::testing::MemoryRun;
 
 TEST(ScaleBar, ARoundLengthUpToAThirdOfTheRadius) {
   struct Row {
@@ -36,7 +40,7 @@ TEST_F(ExampleCam, CamPictureHasScaleBarReferenceAndRotation) {
   OutputStream out;
   std::string svg;
   out.attach_memory(&svg);
-  write_cam_svg(out, contour, 18, {}, Language::English);
+  write_cam_svg(out, contour, 18, {}, nullptr, Language::English);
   out.flush();
   // 5 length units at 340 page units for the largest radius, 27.300005: 62.27 page units.
   EXPECT_TRUE(contains(svg, "width=\"62.27\" height=\"4\""));
@@ -45,6 +49,44 @@ TEST_F(ExampleCam, CamPictureHasScaleBarReferenceAndRotation) {
   EXPECT_TRUE(contains(svg, ">phi=0: follower axis<"));
   EXPECT_TRUE(contains(svg, "class=\"rotation\""));
   EXPECT_FALSE(contains(svg, "class=\"undercut\""));
+}
+
+// Every text of cam.svg, as it is drawn (DejaVu Sans), lies on the page, overlaps no other and
+// covers no point of the contour.
+class CamLabels : public ::testing::TestWithParam<CrowdedDesign> {};
+
+TEST_P(CamLabels, StayClear) {
+  MemoryRun run = testing::run_in_memory(GetParam().f0);
+  ASSERT_EQ(run.status, 0) << run.console;
+  ASSERT_EQ(testing::run_plovina_on(run.files).status, 0);
+  const std::vector<testing::SvgElement> svg = testing::svg_elements(run.file("cam.svg"));
+  const std::vector<testing::SvgElement> contour = testing::elements_named(svg, "polygon");
+  ASSERT_EQ(contour.size(), 1u);
+  const std::vector<PagePoint> outline = testing::points_of(contour.front());
+  ASSERT_EQ(outline.size(), 360u);
+  EXPECT_EQ(testing::text_collisions(svg, testing::densified(outline)), "");
+  // The top, the rise and the fall are each named once.
+  int named = 0;
+  for (const testing::SvgElement& text : testing::elements_named(svg, "text")) {
+    for (const char* name : {"top (phi=", "Spitze (phi=", "rise", "Anstieg", "fall", "Abstieg"}) {
+      if (text.text.rfind(name, 0) == 0) ++named;
+    }
+  }
+  EXPECT_EQ(named, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, CamLabels, ::testing::ValuesIn(testing::kCrowdedDesigns),
+                         testing::scenario_name);
+
+// With the length unit known the scale bar names it.
+TEST_F(ExampleCam, ScaleBarNamesAKnownUnit) {
+  OutputStream out;
+  std::string svg;
+  out.attach_memory(&svg);
+  write_cam_svg(out, contour, 18, {}, "mm", Language::German);
+  out.flush();
+  EXPECT_TRUE(contains(svg, ">5 mm<"));
+  EXPECT_FALSE(contains(svg, "Laengeneinheit"));
 }
 
 }  // namespace

@@ -282,9 +282,12 @@ TEST_F(PlovinaReplace, APlantedLinkAtTheOldTemporaryNameIsNeverFollowed) {
 TEST_F(PlovinaReplace, AFailureSaysWhy) {
   fs::create_directory(box.dir() / "lift.svg");
   EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
-  EXPECT_TRUE(contains(box.console(), "...cannot write lift.svg (Is a directory) - Stop!\n"))
+  EXPECT_TRUE(contains(box.console(), "...cannot write lift.svg (Is a directory)\n"))
       << box.console();
-  EXPECT_TRUE(contains(box.console(), "cam.svg"));
+  EXPECT_TRUE(contains(box.console(), "written: cam.svg\n"));
+  EXPECT_TRUE(testing::ends_with(
+      box.console(), "...1 of the outputs not written or not removed (see above) - Stop!\n"))
+      << box.console();
 }
 
 TEST_F(PlovinaReplace, ADirectoryThatTakesNoNewFileSaysPermissionDenied) {
@@ -295,7 +298,10 @@ TEST_F(PlovinaReplace, ADirectoryThatTakesNoNewFileSaysPermissionDenied) {
                                                      PLOVINA_BINARY);
   fs::permissions(box.dir(), fs::perms(0755));
   EXPECT_EQ(status, 2);
-  EXPECT_TRUE(contains(box.console(), "...cannot write lift.svg (Permission denied) - Stop!\n"))
+  EXPECT_TRUE(contains(box.console(), "...cannot write lift.svg (Permission denied)\n"))
+      << box.console();
+  EXPECT_TRUE(
+      testing::ends_with(box.console(), " not written or not removed (see above) - Stop!\n"))
       << box.console();
 }
 

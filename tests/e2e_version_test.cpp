@@ -39,7 +39,8 @@ std::string test_name(const ::testing::TestParamInfo<Program>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EachProgram, Version,
                          ::testing::Values(Program{"tarvek", TARVEK_BINARY},
-                                           Program{"plovina", PLOVINA_BINARY}),
+                                           Program{"plovina", PLOVINA_BINARY},
+                                           Program{"tarvek-design", TARVEK_DESIGN_BINARY}),
                          test_name);
 
 }  // namespace

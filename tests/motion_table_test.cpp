@@ -117,5 +117,40 @@ TEST(MotionTableRead, EveryLineEndsWithItsNewline) {
   EXPECT_EQ(table.rows.size(), 1u);
 }
 
+// Blank lines that an editor adds at the end are no rows and no fault; anywhere else they are.
+// A line is read only as far as the longest row reaches: a file of NUL bytes is refused at once.
+TEST(MotionTableRead, BlankLinesAtTheEndAndLinesTooLong) {
+  const std::string header = "phi  displacement    velocity/omega  acc./omega**2\n";
+  const std::string row0 = "  0  +0.0000000E+00  +0.0000000E+00  +2.7000000E+00\n";
+  const std::string row1 = "  1  +4.1114150E-04  +4.7102471E-02  +2.6962997E+00\n";
+  struct Row {
+    const char* scenario;
+    std::string text;
+    MotionTable::Problem problem;
+    std::int64_t line;
+    std::int64_t rows;
+  };
+  const Row rows[] = {
+      {"a blank last line", header + row0 + row1 + "\n", MotionTable::Problem::None, 0, 2},
+      {"blank lines, blanks and CRLF at the end", header + row0 + row1 + "\n  \r\n\t\n ",
+       MotionTable::Problem::None, 0, 2},
+      {"a blank line inside", header + row0 + "\n" + row1, MotionTable::Problem::NotARow, 3, 1},
+      {"a blank line, then anything", header + row0 + row1 + "\n\nx\n",
+       MotionTable::Problem::NotARow, 4, 2},
+      {"a blank line right after the header", header + "\n", MotionTable::Problem::None, 0, 0},
+      {"NUL bytes without end", std::string(1 << 20, '\0'), MotionTable::Problem::NotARow, 1, 0},
+      {"a row run on without end", header + row0 + std::string(1 << 20, '9'),
+       MotionTable::Problem::NotARow, 3, 1},
+  };
+  for (const Row& row : rows) {
+    InputStream stream;
+    stream.attach_memory(row.text.data(), row.text.size());
+    const MotionTable table = read_motion_table(stream);
+    EXPECT_EQ(table.problem, row.problem) << row.scenario;
+    EXPECT_EQ(table.line, row.line) << row.scenario;
+    EXPECT_EQ(table.row_count, row.rows) << row.scenario;
+  }
+}
+
 }  // namespace
 }  // namespace tarvek::plovina

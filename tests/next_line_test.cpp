@@ -49,5 +49,23 @@ TEST(NextLine, LinesWithAndWithoutTheirNewline) {
   for (const Row& row : rows) EXPECT_EQ(lines_of(row.text), row.lines) << row.scenario;
 }
 
+// A bounded read takes a line of up to the bound whole and of a longer one a character more,
+// however long it runs on: a file of NUL bytes without a newline ends it as soon.
+TEST(NextLine, ABoundedReadStopsOneCharacterPastTheBound) {
+  const std::string text = "abc\nabcd\n" + std::string(100000, '\0');
+  InputStream stream;
+  stream.attach_memory(text.data(), text.size());
+  std::string line;
+  bool ended = false;
+  ASSERT_TRUE(next_line(stream, line, ended, 3));
+  EXPECT_EQ(Line({line, ended}), Line({"abc", true}));
+  ASSERT_TRUE(next_line(stream, line, ended, 3));
+  EXPECT_EQ(Line({line, ended}), Line({"abcd", false}));
+  ASSERT_TRUE(next_line(stream, line, ended, 3));  // the rest of that line
+  EXPECT_EQ(Line({line, ended}), Line({"", true}));
+  ASSERT_TRUE(next_line(stream, line, ended, 3));
+  EXPECT_EQ(Line({line, ended}), Line({std::string(4, '\0'), false}));
+}
+
 }  // namespace
 }  // namespace tarvek

@@ -82,6 +82,21 @@ TEST_F(PlovinaE2E, PicturesRender) {
   }
 }
 
+// A top beside the middle of the rise, whose labels once ran into each other, renders too.
+TEST_F(PlovinaE2E, CrowdedPicturesRender) {
+  REQUIRE_TOOL(have("rsvg-convert"), "rsvg-convert (librsvg2-bin)");
+  box.write("f0.txt", "ENGLISH\n30 20 30 45 0.3 12 0.9 10\n");
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_TRUE(contains(box.read("cam.svg"), ">top (phi=125)<"));
+  for (const char* name : {"lift", "cam"}) {
+    const std::string svg = std::string(name) + ".svg", png = std::string(name) + ".png";
+    EXPECT_EQ(shell("rsvg-convert -o " + png + " " + svg), 0) << box.errors();
+    EXPECT_EQ(box.errors(), "") << name;
+    EXPECT_EQ(box.read(png).substr(1, 3), "PNG") << name;
+  }
+}
+
 TEST_F(PlovinaE2E, DxfOpensAsOneClosedPolyline) {
   REQUIRE_TOOL(have(kPython) && shell(std::string(kPython) + " -c \"import ezdxf\"") == 0,
                "ezdxf (python3-ezdxf)");
@@ -217,6 +232,26 @@ TEST_F(PlovinaE2E, ATableCutShortIsRefused) {
   box.write("f1.txt", crlf);
   EXPECT_EQ(box.run(PLOVINA_BINARY), 0) << box.console();
   EXPECT_EQ(box.read("cam.svg"), earlier.at("cam.svg"));
+}
+
+// f1.txt as a link to an endless file of NUL bytes: refused at its first line, every earlier
+// output kept. A blank line at its end, which editors add, is no fault.
+TEST_F(PlovinaE2E, AnEndlessTableIsRefusedABlankLastLineIsNot) {
+  const std::string table = box.read("f1.txt");
+  const auto earlier = snapshot(box);
+  std::filesystem::remove(box.dir() / "f1.txt");
+  std::filesystem::create_symlink("/dev/zero", box.dir() / "f1.txt");
+  // `timeout` only turns a hang into a failure.
+  EXPECT_EQ(shell(std::string("timeout 60 ") + PLOVINA_BINARY), 2);
+  EXPECT_TRUE(testing::ends_with(box.console(),
+                                 "...f1.txt line 1 is not a row of the motion table - Stop!\n"))
+      << box.console();
+  std::filesystem::remove(box.dir() / "f1.txt");
+  box.write("f1.txt", table);
+  EXPECT_EQ(snapshot(box), earlier);
+  box.write("f1.txt", table + "\n");
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0) << box.console();
+  EXPECT_EQ(box.read("contour.dxf"), earlier.at("contour.dxf"));
 }
 
 TEST_F(PlovinaE2E, FractionalPhi3IsReported) {

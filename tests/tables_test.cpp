@@ -24,9 +24,9 @@ Rows interpreted(const LiftSample& s, Language language) {
   console.attach_memory(&rows.console);
   motion.attach_memory(&rows.motion);
   milling.attach_memory(&rows.milling);
-  print(console, text::kStep[static_cast<int>(s.kind)].in(language), {s.phi, s.Phi, s.s, s.v, s.a});
-  print(motion, text::kMotionRow, {s.phi, s.s, s.v, s.a});
-  if (s.Phi % 2 == 0) print(milling, text::kMillingRow, {s.phi + 270, 90 - s.phi, s.s});
+  print(console, text::kStep[static_cast<int>(s.kind)].in(language), s.phi, s.Phi, s.s, s.v, s.a);
+  print(motion, text::kMotionRow, s.phi, s.s, s.v, s.a);
+  if (s.Phi % 2 == 0) print(milling, text::kMillingRow, s.phi + 270, 90 - s.phi, s.s);
   console.flush();
   motion.flush();
   milling.flush();

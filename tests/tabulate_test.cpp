@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,8 +45,8 @@ Outputs run_with(const std::string& f0, const RenderOptions& render) {
 // The step lines of a console, in order.
 std::string step_lines(const std::string& console, Language language) {
   std::vector<std::string> prefixes;
-  for (const Text& step : text::kStep) {
-    const std::string line = step.in(language);
+  for (const auto& step : text::kStep) {
+    const std::string line = step.in(language).text();
     prefixes.push_back(line.substr(0, line.find('%')));
   }
   std::string steps;
@@ -91,9 +92,9 @@ Outputs written_in_turn(const std::string& f0) {
     for (std::int64_t i = d == 0 ? 0 : 1; i <= step_count(spans[d]); ++i) {
       const Motion m = lift_at(kinds[d], (static_cast<double>(i) * PI) / 180, c, p, base);
       const std::int64_t phi = offset + i;
-      print(console, text::kStep[d].in(language), {phi, i, m.s, m.v, m.a});
-      print(motion, text::kMotionRow, {phi, m.s, m.v, m.a});
-      if (i % 2 == 0) print(milling, text::kMillingRow, {phi + 270, 90 - phi, m.s});
+      print(console, text::kStep[d].in(language), phi, i, m.s, m.v, m.a);
+      print(motion, text::kMotionRow, phi, m.s, m.v, m.a);
+      if (i % 2 == 0) print(milling, text::kMillingRow, phi + 270, 90 - phi, m.s);
       last_phi = phi;
       if (d > 0) last_s = m.s;
     }
@@ -173,7 +174,7 @@ class FullDisk final : public RunFiles {
     return 0;
   }
   void abandon_writing(PendingFile&) override {}
-  void remove(const char*) override {}
+  int remove(const char*) override { return ENOENT; }
   int finished = 0;
 
  private:

@@ -58,25 +58,50 @@ TEST_F(ValvetrainE2E, DynamicsPictureRenders) {
   EXPECT_EQ(image.substr(1, 3), "PNG");
 }
 
+// Twelve and twenty speeds: the legend widens the page beside the plot, and librsvg draws it.
+TEST_F(ValvetrainE2E, DynamicsPictureRendersForManySpeeds) {
+  REQUIRE_TOOL(have("rsvg-convert"), "rsvg-convert (librsvg2-bin)");
+  const std::string example = read_file(TARVEK_EXAMPLE_VALVETRAIN);
+  for (const char* rpm : {"rpm = 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, "
+                          "11000, 12000",
+                          "rpm = 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, "
+                          "6000, 6500, 7000, 7500, 8000, 8500, 9000, 9500, 10000"}) {
+    std::string valvetrain = example;
+    valvetrain.replace(valvetrain.find("rpm = 3000, 6000"), 16, rpm);
+    box.write("valvetrain.txt", valvetrain);
+    ASSERT_EQ(box.run(PLOVINA_BINARY), 0) << rpm;
+    EXPECT_TRUE(contains(box.read("dynamics.svg"), ">10000 rpm<")) << rpm;
+    EXPECT_EQ(shell("rsvg-convert -o dynamics.png dynamics.svg"), 0) << box.errors();
+    EXPECT_EQ(box.errors(), "") << rpm;
+    const std::string image = box.read("dynamics.png");
+    ASSERT_GT(image.size(), 1000u) << rpm;
+    EXPECT_EQ(image.substr(1, 3), "PNG") << rpm;
+    // The PNG's width, big-endian at byte 16: the page of 960 units and the legend beside it.
+    const auto byte = [&image](std::size_t i) { return static_cast<unsigned char>(image[i]); };
+    const unsigned width = byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
+    EXPECT_GT(width, 1000u) << rpm;
+  }
+}
+
 TEST_F(ValvetrainE2E, CsvParsesWithTheCsvModule) {
   REQUIRE_TOOL(have(kPython), "python3");
   ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
-  // Header, units, then 281 rows (phi 0 to 280) of six numbers, crank angle rising by 2 from
-  // 2*(0 - 140) + 110 = -170 to 390, the valve lift peaking at 9.1 mm.
+  // One header line with the units in the names, read without options: 281 rows (phi 0 to 280)
+  // of six numbers, crank angle rising by 2 from 2*(0 - 140) + 110 = -170 to 390, the valve lift
+  // peaking at 9.1 mm.
   box.write("check.py",
             "import csv\n"
-            "rows = list(csv.reader(open('valve_lift.csv', newline='')))\n"
-            "print(','.join(rows[0]))\n"
-            "print(','.join(rows[1]))\n"
-            "data = [[float(x) for x in r] for r in rows[2:]]\n"
+            "reader = csv.DictReader(open('valve_lift.csv', newline=''))\n"
+            "data = [{k: float(v) for k, v in r.items()} for r in reader]\n"
+            "print(','.join(reader.fieldnames))\n"
             "print(len(data), set(len(r) for r in data))\n"
-            "print(data[0][0], data[-1][0], all(b[0] - a[0] == 2 for a, b in zip(data, "
-            "data[1:])))\n"
-            "print(round(max(r[3] for r in data), 6))\n");
+            "crank = [r['crank_deg'] for r in data]\n"
+            "print(crank[0], crank[-1], all(b - a == 2 for a, b in zip(crank, crank[1:])))\n"
+            "print(round(max(r['valve_lift_mm'] for r in data), 6))\n");
   ASSERT_EQ(shell(std::string(kPython) + " check.py"), 0) << box.errors();
   EXPECT_EQ(box.console(),
-            "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n"
-            "deg,deg,mm,mm,mm/crank deg,mm/crank deg^2\n"
+            "crank_deg,cam_deg,tappet_lift_mm,valve_lift_mm,valve_velocity_mm_per_crank_deg,"
+            "valve_acceleration_mm_per_crank_deg2\n"
             "281 {6}\n"
             "-170.0 390.0 True\n"
             "9.100005\n");
@@ -107,6 +132,62 @@ TEST_F(ValvetrainE2E, BadInputKeepsTheEarlierAnalysis) {
   EXPECT_EQ(box.read("valve_lift.csv"), csv);
   EXPECT_EQ(box.read("dynamics.svg"), svg);
   EXPECT_TRUE(no_temporaries(box));
+}
+
+// A new cam or a new valvetrain.txt never leaves the analysis of the old one beside it: each file
+// this run does not write is removed and named.
+TEST_F(ValvetrainE2E, NoAnalysisOfAnEarlierCamStays) {
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  const char* analysis[] = {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"};
+  for (const char* name : analysis) ASSERT_TRUE(box.exists(name)) << name;
+  box.write("f0.txt", "ENGLISH\n30 200 30 45 0.3 9 0.9 18\n");  // the rise passes 180 degrees
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
+  for (const char* name : analysis) {
+    EXPECT_FALSE(box.exists(name)) << name;
+    EXPECT_TRUE(contains(box.console(), std::string("...removed: ") + name +
+                                            ", left by an earlier run (this run does not make "
+                                            "it)\n"))
+        << name << box.console();
+  }
+  EXPECT_TRUE(testing::ends_with(
+      box.console(), "...3 of the outputs not written or not removed (see above) - Stop!\n"))
+      << box.console();
+  // Without valvetrain.txt nothing is left to remove, and nothing is said about it.
+  box.write("f0.txt", read_file(TARVEK_EXAMPLE));
+  ASSERT_EQ(box.run(TARVEK_BINARY), 0);
+  std::filesystem::remove(box.dir() / "valvetrain.txt");
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0);
+  EXPECT_FALSE(contains(box.console(), "removed")) << box.console();
+}
+
+// An earlier output that cannot be removed is named with the reason, and the run fails.
+TEST_F(ValvetrainE2E, AnEarlierOutputThatCannotBeRemoved) {
+  std::filesystem::create_directory(box.dir() / "dynamics.svg");
+  box.write("dynamics.svg/keep.txt", "the user's\n");
+  box.write("valvetrain.txt", "lash = 0.2\n");  // no dynamics
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 2);
+  EXPECT_TRUE(contains(box.console(),
+                       "written: valve_lift.foam\n"
+                       "...cannot remove dynamics.svg, left by an earlier run (Is a directory)\n"
+                       "...1 of the outputs not written or not removed (see above) - Stop!\n"))
+      << box.console();
+  EXPECT_EQ(box.read("dynamics.svg/keep.txt"), "the user's\n");
+}
+
+// valvetrain.txt as a link to an endless file: refused at its length, every earlier output kept.
+TEST_F(ValvetrainE2E, AnEndlessFileIsRefused) {
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  const std::string csv = box.read("valve_lift.csv");
+  std::filesystem::remove(box.dir() / "valvetrain.txt");
+  std::filesystem::create_symlink("/dev/zero", box.dir() / "valvetrain.txt");
+  // `timeout` only turns a hang into a failure.
+  EXPECT_EQ(shell(std::string("timeout 60 ") + PLOVINA_BINARY), 2);
+  EXPECT_TRUE(testing::ends_with(box.console(),
+                                 "...valvetrain.txt line 1: the file runs past 65536 characters, "
+                                 "more than a valve train needs - Stop!\n"))
+      << box.console();
+  EXPECT_EQ(box.read("valve_lift.csv"), csv);
 }
 
 TEST_F(ValvetrainE2E, InchesGiveTheSameValveTrain) {

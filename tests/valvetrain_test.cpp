@@ -113,7 +113,7 @@ TEST(ValvetrainInput, BadLines) {
   using Problem = ValvetrainRead::Problem;
   struct Row {
     const char* scenario;
-    const char* text;
+    std::string text;
     Problem problem;
     int line;
     const char* name;
@@ -152,6 +152,12 @@ TEST(ValvetrainInput, BadLines) {
        "spring_mass"},
       {"inertia without arm", "rocker_ratio = 1.5\nrocker_inertia = 1e-5\n",
        Problem::InertiaNeedsArm, 2, "rocker_inertia"},
+      {"no moving mass", "moving_mass = 0\n", Problem::NotPositive, 1, "moving_mass"},
+      {"a byte-order mark past the first line", "lash = 0.2\n\xEF\xBB\xBFrpm = 3000\n",
+       Problem::UnknownName, 2, "\xEF\xBB\xBFrpm"},
+      {"a line past the longest file", "# " + std::string(70000, 'x') + "\nlash = 0.2\n",
+       Problem::TooLong, 1, ""},
+      {"blank lines past the longest file", std::string(70000, '\n'), Problem::TooLong, 65537, ""},
   };
   for (const Row& row : rows) {
     const ValvetrainRead read = read_text(row.text);
@@ -159,6 +165,82 @@ TEST(ValvetrainInput, BadLines) {
     EXPECT_EQ(read.line, row.line) << row.scenario;
     EXPECT_EQ(read.name, row.name) << row.scenario;
   }
+}
+
+// Every value within its plausible range, in the unit the file chose, the bounds included; the
+// first value outside, in the order of the lines, is named with the range it lies outside.
+TEST(ValvetrainInput, PlausibleRanges) {
+  using Problem = ValvetrainRead::Problem;
+  const ValvetrainRead bounds = read_text(
+      "rocker_ratio = 10\nlash = 25\nmoving_mass = 0.001\nspring_preload = 50000\n"
+      "spring_rate = 0\nrpm = 100, 100000\nlobe_width = 0.5\ncam_modulus = 1000\n"
+      "tappet_modulus = 1000000\nallowable_stress = 10000\nmax_lift_angle = -720\n");
+  EXPECT_EQ(bounds.problem, Problem::None) << bounds.line;
+  const ValvetrainRead parts = read_text(
+      "unit = in\nvalve_mass = 19.9\nrocker_inertia = 0.1\nrocker_valve_arm = 40\nlash = 1\n"
+      "spring_rate = 125000\nlobe_width = 20\n");
+  EXPECT_EQ(parts.problem, Problem::None) << parts.line;
+  struct Row {
+    const char* scenario;
+    std::string text;
+    Problem problem;
+    int line;
+    const char* value;  // as written
+    const char* low;    // the range's bounds, for OutOfRange and PartsMass
+    const char* high;
+  };
+  const Row rows[] = {
+      {"an engine speed of 1e308", "rpm = 1e308\n", Problem::OutOfRange, 1, "1e308", "100",
+       "100000"},
+      {"a rocker ratio of 1e300", "rocker_ratio = 1e300\n", Problem::OutOfRange, 1, "1e300", "0.1",
+       "10"},
+      {"a rocker ratio near zero", "rocker_ratio = 0.05\n", Problem::OutOfRange, 1, "0.05", "0.1",
+       "10"},
+      {"full lift at 1e308 degrees", "max_lift_angle = 1e308\n", Problem::OutOfRange, 1, "1e308",
+       "-720", "720"},
+      {"a lobe 1e-300 wide", "lobe_width = 1e-300\n", Problem::OutOfRange, 1, "1e-300", "0.5",
+       "500"},
+      {"a modulus of 1e308", "cam_modulus = 1e308\n", Problem::OutOfRange, 1, "1e308", "1000",
+       "1000000"},
+      {"a mass in grams", "moving_mass = 107\n", Problem::OutOfRange, 1, "107", "0.001", "20"},
+      {"a lash in inches, the unit given later", "lash = 2\n\nunit = in\n", Problem::OutOfRange, 1,
+       "2", "0", "1"},
+      {"a spring rate in N/mm beside unit = in", "unit = in\nspring_rate = 200000\n",
+       Problem::OutOfRange, 2, "200000", "0", "125000"},
+      {"the first line out of range counts", "lobe_width = 1000\nrocker_ratio = 50\n",
+       Problem::OutOfRange, 1, "1000", "0.5", "500"},
+      {"a speed past the range", "rpm = 3000, 200000\n", Problem::OutOfRange, 1, "200000", "100",
+       "100000"},
+      {"a thousands separator", "rpm = 6,500\n", Problem::SpeedTooLow, 1, "6", "", ""},
+      {"a speed below 100 rpm", "lash = 0.2\nrpm = 3000, 60\n", Problem::SpeedTooLow, 2, "60", "",
+       ""},
+      {"a speed twice", "rpm = 3000, 6000, 3000.0\n", Problem::RepeatedSpeed, 1, "3000.0", "", ""},
+      {"parts that weigh nothing", "valve_mass = 0\nretainer_mass = 0\n", Problem::PartsMass, 1, "",
+       "0.001", "20"},
+      {"a rocker's inertia on a short arm",
+       "tappet_mass = 0.03\nrocker_inertia = 0.1\n"
+       "rocker_valve_arm = 1\n",
+       Problem::PartsMass, 1, "", "0.001", "20"},
+  };
+  for (const Row& row : rows) {
+    const ValvetrainRead read = read_text(row.text);
+    EXPECT_EQ(read.problem, row.problem) << row.scenario;
+    EXPECT_EQ(read.line, row.line) << row.scenario;
+    EXPECT_EQ(read.value, row.value) << row.scenario;
+    if (*row.low != '\0') {
+      EXPECT_STREQ(read.range.low_text, row.low) << row.scenario;
+      EXPECT_STREQ(read.range.high_text, row.high) << row.scenario;
+    }
+  }
+}
+
+// An editor's byte-order mark before the first name is no part of it.
+TEST(ValvetrainInput, AByteOrderMarkIsSkipped) {
+  const ValvetrainRead read = read_text("\xEF\xBB\xBFunit = in\nlash = 0.01\n");
+  ASSERT_EQ(read.problem, ValvetrainRead::Problem::None) << read.name;
+  EXPECT_TRUE(read.input.inches);
+  EXPECT_EQ(read.input.lash, 0.01);
+  EXPECT_EQ(read_text("\xEF\xBB\xBF# a comment\n").problem, ValvetrainRead::Problem::None);
 }
 
 // A tiny cam worked through by hand. Tappet rows (mm, per law radian): phi 0: s 0, v 0, a 0;
@@ -521,11 +603,11 @@ TEST(ValvetrainReport, WithoutSpringOnlyTheMotion) {
                        "WARNING: the valve never opens: the lash takes up all of the lift!\n"));
 }
 
-// Bad input stops with the line, status 2, and writes no analysis file: earlier ones stay.
+// Bad input stops with the line, status 2, before any file is written: earlier ones stay.
 TEST(ValvetrainReport, BadInputStopsAndKeepsEarlierFiles) {
   struct Row {
     const char* scenario;
-    const char* valvetrain;
+    std::string valvetrain;
     const char* message;
   };
   const Row rows[] = {
@@ -561,6 +643,28 @@ TEST(ValvetrainReport, BadInputStopsAndKeepsEarlierFiles) {
       {"bad unit", "unit = inch\n", "...valvetrain.txt line 1: unit must be mm or in - Stop!\n"},
       {"inertia without arm", "rocker_inertia = 1e-5\n",
        "...valvetrain.txt line 1: rocker_inertia needs rocker_valve_arm - Stop!\n"},
+      {"no moving mass", "moving_mass = 0\n",
+       "...valvetrain.txt line 1: moving_mass must be greater than zero - Stop!\n"},
+      {"an absurd speed", "# speeds\nrpm = 1e308\n",
+       "...valvetrain.txt line 2: rpm = 1e308 lies outside the plausible range, 100 to 100000 "
+       "rpm - Stop!\n"},
+      {"an absurd rocker ratio", "rocker_ratio = 1e300\n",
+       "...valvetrain.txt line 1: rocker_ratio = 1e300 lies outside the plausible range, 0.1 to "
+       "10 - Stop!\n"},
+      {"the range of a lash in inches", "unit = in\nlash = 1.5\n",
+       "...valvetrain.txt line 2: lash = 1.5 lies outside the plausible range, 0 to 1 in - "
+       "Stop!\n"},
+      {"a thousands separator", "rpm = 6,500\n",
+       "...valvetrain.txt line 1: rpm: the speed 6 lies below 100 rpm. A comma separates two "
+       "speeds, so write 6500, not 6,500 - Stop!\n"},
+      {"a speed twice", "rpm = 3000, 3000\n",
+       "...valvetrain.txt line 1: rpm: the speed 3000 is given twice - Stop!\n"},
+      {"parts that weigh nothing", "spring_mass = 0\n",
+       "...valvetrain.txt line 1: the part masses give an effective moving mass of 0.000000 kg, "
+       "outside the plausible range, 0.001 to 20 kg - Stop!\n"},
+      {"a link to an endless file", std::string(70000, '\0'),
+       "...valvetrain.txt line 1: the file runs past 65536 characters, more than a valve train "
+       "needs - Stop!\n"},
   };
   for (const Row& row : rows) {
     MemoryRun tarvek_run = with_valvetrain(example_f0(), row.valvetrain);
@@ -577,13 +681,21 @@ TEST(ValvetrainReport, BadInputStopsAndKeepsEarlierFiles) {
     EXPECT_EQ(tarvek_run.file("dynamics.svg"), "earlier picture") << row.scenario;
     EXPECT_FALSE(tarvek_run.has("valve_lift.foam")) << row.scenario;
     EXPECT_FALSE(contains(run.console, "valve-train analysis (")) << row.scenario;
+    // Checked before anything is written: nothing of this cam beside the earlier analysis.
+    EXPECT_FALSE(tarvek_run.has("lift.svg")) << row.scenario;
   }
   // German, too.
   MemoryRun german = with_valvetrain(example_f0("GERMAN"), "lash = -0.1\n");
-  const PlovinaRun run = run_plovina_on(german.files);
+  PlovinaRun run = run_plovina_on(german.files);
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(
       contains(run.console, "...valvetrain.txt Zeile 1: lash darf nicht negativ sein - Stop!\n"));
+  german = with_valvetrain(example_f0("GERMAN"), "rpm = 3000, 200000\n");
+  run = run_plovina_on(german.files);
+  EXPECT_TRUE(contains(run.console,
+                       "...valvetrain.txt Zeile 1: rpm = 200000 liegt ausserhalb des plausiblen "
+                       "Bereichs, 100 bis 100000 U/min - Stop!\n"))
+      << run.console;
 }
 
 TEST(ValvetrainReport, AFailedWriteKeepsTheEarlierFile) {
@@ -592,10 +704,12 @@ TEST(ValvetrainReport, AFailedWriteKeepsTheEarlierFile) {
   tarvek_run.files.unwritable.insert("valve_lift.foam");
   const PlovinaRun run = run_plovina_on(tarvek_run.files);
   EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(
-      contains(run.console, "...cannot write valve_lift.foam (Permission denied) - Stop!\n"));
+  EXPECT_TRUE(contains(run.console,
+                       "...cannot write valve_lift.foam (Permission denied)\n"
+                       "written: dynamics.svg\n"
+                       "...1 of the outputs not written or not removed (see above) - Stop!\n"))
+      << run.console;
   EXPECT_EQ(tarvek_run.file("valve_lift.foam"), "earlier table");
-  EXPECT_TRUE(contains(run.console, "written: dynamics.svg\n"));
   EXPECT_TRUE(no_temporaries(tarvek_run.files));
 }
 
@@ -612,13 +726,24 @@ TEST(ValvetrainFiles, CsvAndFoamOfTheTinyCam) {
   write_valve_lift_csv(out, event, in);
   out.flush();
   EXPECT_EQ(csv,
-            "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n"
-            "deg,deg,mm,mm,mm/crank deg,mm/crank deg^2\n"
+            "crank_deg,cam_deg,tappet_lift_mm,valve_lift_mm,valve_velocity_mm_per_crank_deg,"
+            "valve_acceleration_mm_per_crank_deg2\n"
             "6.000000,-2,0.000000,0.000000,0.000000E+00,0.000000E+00\n"
             "8.000000,-1,0.500000,0.500000,1.309000E-01,2.284641E-03\n"
             "10.000000,0,2.000000,2.750000,0.000000E+00,-4.569283E-03\n"
             "12.000000,1,0.500000,0.500000,-1.309000E-01,2.284641E-03\n"
             "14.000000,2,0.000000,0.000000,0.000000E+00,0.000000E+00\n");
+  // In inches the names say so.
+  ValvetrainInput inches = in;
+  inches.inches = true;
+  std::string inch_csv;
+  OutputStream inch_out;
+  inch_out.attach_memory(&inch_csv);
+  write_valve_lift_csv(inch_out, event, inches);
+  inch_out.flush();
+  EXPECT_EQ(inch_csv.substr(0, inch_csv.find('\n')),
+            "crank_deg,cam_deg,tappet_lift_in,valve_lift_in,valve_velocity_in_per_crank_deg,"
+            "valve_acceleration_in_per_crank_deg2");
   OutputStream foam_out;
   foam_out.attach_memory(&foam);
   write_valve_lift_foam(foam_out, event, in);

@@ -3,6 +3,7 @@
 // the two wrote and both consoles. Nothing here computes: every number comes from the runs.
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "app/run.hpp"
 #include "io/input_stream.hpp"
 #include "io/memory_files.hpp"
+#include "io/messages.hpp"
 #include "io/parameter_file.hpp"
 #include "plovina/plovina.hpp"
+#include "plovina/texts.hpp"
 
 namespace {
 
@@ -45,6 +48,24 @@ int run_one(int (*program)(tarvek::RunFiles&, tarvek::OutputStream&), tarvek::Ru
 int run_tarvek_here(tarvek::RunFiles& files, tarvek::OutputStream& console) {
   return tarvek::run_tarvek(files, console);
 }
+
+// The console lines the page picks its figures from, by the name the page asks for.
+struct NamedText {
+  const char* name;
+  const char* english;
+  const char* german;
+};
+template <typename... Args>
+constexpr NamedText named(const char* name, const tarvek::Text<Args...>& text) {
+  return {name, text.english.text(), text.german.text()};
+}
+constexpr NamedText kNamedTexts[] = {
+    named("radius_middle", tarvek::text::kRadiusMiddle),
+    named("radius_top", tarvek::text::kRadiusTop),
+    named("smallest_radius", tarvek::text::kSmallestRadius),
+    named("largest_radius", tarvek::text::kLargestRadius),
+    named("separation_speed", tarvek::text::kSeparationSpeed),
+};
 
 }  // namespace
 
@@ -130,6 +151,17 @@ EMSCRIPTEN_KEEPALIVE int designer_scan(const char* text, double* value) {
   *value = 0;
   if (std::sscanf(text, "%lf%n", value, &taken) != 1) return 0;
   return taken;
+}
+
+// The printf format of the console line `name` in English, or in German when `german` is 1; an
+// empty text for a name not known.
+EMSCRIPTEN_KEEPALIVE const char* designer_text(const char* name, int german) {
+  for (const NamedText& t : kNamedTexts) {
+    if (std::strcmp(name, t.name) == 0) {
+      return german == 1 ? t.german : t.english;
+    }
+  }
+  return "";
 }
 
 }  // extern "C"

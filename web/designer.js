@@ -1,9 +1,19 @@
-// The designer page: the fields make f0.txt (and valvetrain.txt), tarvek and plovina run on them
-// in memory on every change, and the page shows and offers exactly the files they wrote.
+// The designer page: its groups of fields make the input files (f0.txt, valvetrain.txt), tarvek
+// and plovina run on them in memory on every change, and the page shows and offers exactly the
+// files they wrote.
+//
+// A group is one input file: it builds its fields, writes its file (or says why it cannot), marks
+// what the programs say about the file on the fields that wrote it, and keeps its state in the
+// link and in the snapshot a load can be undone to. `GROUPS` lists them; a new group is one more
+// object of that shape.
 'use strict';
 
 (function () {
-  // The eight numbers of f0.txt's second line, in their order.
+  // ---- what the page writes ---------------------------------------------------------------
+
+  // The eight numbers of f0.txt's second line, in their order. `length` is the power of the
+  // length unit in the value's unit, which a change of unit converts; `inch` is the slider's
+  // range in inches.
   const PARAMETERS = [
     { name: 'PHI0', unit: 'deg', min: 0, max: 90, step: 0.5,
       meaning: 'span of the pre-cam: a quarter-cosine ramp from 0 to H0' },
@@ -13,49 +23,62 @@
       meaning: 'span of the 2nd main division: a straight line plus a quarter sine' },
     { name: 'PHI3', unit: 'deg', min: 0, max: 120, step: 0.5,
       meaning: 'span of the 3rd main division, a quartic that ends at the top of the cam' },
-    { name: 'H0', unit: 'len', min: 0, max: 3, step: 0.01,
-      meaning: 'pre-cam height (your length unit)' },
-    { name: 'H', unit: 'len', min: 0, max: 30, step: 0.1,
-      meaning: 'main-cam height: the top lies at H0 + H (your length unit)' },
-    { name: 'v0E', unit: 'len/rad', min: 0, max: 5, step: 0.01,
+    { name: 'H0', unit: 'len', length: 1, min: 0, max: 3, step: 0.01, inch: { max: 0.12, step: 0.0005 },
+      meaning: 'pre-cam height' },
+    { name: 'H', unit: 'len', length: 1, min: 0, max: 30, step: 0.1, inch: { max: 1.2, step: 0.005 },
+      meaning: 'main-cam height: the top lies at H0 + H' },
+    { name: 'v0E', unit: 'len/rad', length: 1, min: 0, max: 5, step: 0.01, inch: { max: 0.2, step: 0.0005 },
       meaning: 'velocity at the end of the pre-cam, lift per radian; the pre-cam joins smoothly ' +
                'when v0E = H0*90/PHI0' },
-    { name: 'RG', unit: 'len', min: 0, max: 60, step: 0.5,
-      meaning: 'base circle radius (your length unit)' },
+    { name: 'RG', unit: 'len', length: 1, min: 0, max: 60, step: 0.5, inch: { max: 2.4, step: 0.02 },
+      meaning: 'base circle radius' },
   ];
   const EXAMPLE = ['30', '35', '30', '45', '0.3', '9', '0.9', '18'];
 
-  // valvetrain.txt, read by plovina when it lies beside f0.txt: "name = value" lines. The
-  // values start as a direct-acting bucket tappet on a steel cam at two speeds; an empty field
-  // leaves its line out, and plovina takes its default.
+  // valvetrain.txt, read by plovina when it lies beside f0.txt: "name = value" lines, written in
+  // this order. The values start as a direct-acting bucket tappet on a steel cam at two speeds;
+  // an empty field leaves its line out, and plovina takes its default. The part masses replace
+  // moving_mass (plovina takes one or the other).
   const VALVETRAIN = [
-    { name: 'unit', value: 'mm', choices: ['mm', 'in'], meaning: 'the length unit of f0.txt and of the lengths here' },
+    { name: 'unit', value: 'mm', choices: ['mm', 'in'],
+      meaning: 'the length unit of f0.txt and of the lengths here; a change converts every length' },
     { name: 'rocker_ratio', value: '1', meaning: 'valve lift per tappet lift; 1 for a direct-acting bucket' },
-    { name: 'lash', value: '0.2', unit: 'len', meaning: 'valve lash, at the valve' },
+    { name: 'lash', value: '0.2', unit: 'len', length: 1, meaning: 'valve lash, at the valve' },
     { name: 'moving_mass', value: '0.107', unit: 'kg', meaning: 'effective moving mass at the valve' },
     { name: 'spring_preload', value: '250', unit: 'N', meaning: 'spring force with the valve closed' },
-    { name: 'spring_rate', value: '30', unit: 'N/len', meaning: 'spring force per length unit of compression' },
+    { name: 'spring_rate', value: '30', unit: 'N/len', length: -1, meaning: 'spring force per length unit of compression' },
     { name: 'rpm', value: '3000, 6000', unit: '1/min', meaning: 'engine speeds, comma-separated (the cam turns at half of it)' },
-    { name: 'lobe_width', value: '12', unit: 'len', meaning: 'lobe width in contact with the tappet, for the Hertz stress' },
+    { name: 'lobe_width', value: '12', unit: 'len', length: 1, meaning: 'lobe width in contact with the tappet, for the Hertz stress' },
     { name: 'allowable_stress', value: '1000', unit: 'MPa', meaning: 'contact stress limit' },
     { name: 'max_lift_angle', value: '110', unit: 'deg', meaning: 'crank angle of full valve lift after top dead centre' },
     { name: 'cam_modulus', value: '210000', unit: 'MPa', meaning: "Young's modulus of the cam" },
     { name: 'cam_poisson', value: '0.3', meaning: "Poisson's ratio of the cam" },
     { name: 'tappet_modulus', value: '210000', unit: 'MPa', meaning: "Young's modulus of the tappet" },
     { name: 'tappet_poisson', value: '0.3', meaning: "Poisson's ratio of the tappet" },
+    { name: 'valve_mass', part: true, unit: 'kg', meaning: 'the valve' },
+    { name: 'retainer_mass', part: true, unit: 'kg', meaning: 'spring retainer and keepers' },
+    { name: 'spring_mass', part: true, unit: 'kg', meaning: 'the whole spring; a third of it moves with the valve' },
+    { name: 'tappet_mass', part: true, unit: 'kg', meaning: 'the tappet, on the cam side: counts over the square of the rocker ratio' },
+    { name: 'pushrod_mass', part: true, unit: 'kg', meaning: 'the pushrod, on the cam side like the tappet' },
+    { name: 'rocker_inertia', part: true, unit: 'kg m²', meaning: "the rocker's moment of inertia about its pivot (needs rocker_valve_arm)" },
+    { name: 'rocker_valve_arm', part: true, unit: 'len', length: 1, meaning: "the rocker's arm from its pivot to the valve" },
   ];
+  // Millimetres per length unit.
+  const UNITS = { mm: 1, in: 25.4 };
+  // Significant digits of a converted value: a millionth, far below what a cam is made to, and
+  // the same figure again after converting back.
+  const CONVERTED_DIGITS = 6;
 
   // Longer designs are left to the programs on disk: the page stays responsive.
   const SPAN_LIMIT = 100000;
-  // Inputs the page writes; every other file after a run is the programs' output.
-  const INPUTS = ['f0.txt', 'valvetrain.txt'];
   const FILE_ORDER = ['f0.txt', 'valvetrain.txt', 'f1.txt', 'f2.txt', 'lift.svg', 'cam.svg',
                       'contour.csv', 'contour.dxf'];
   // tarvek reads f0.txt's parameter line into 256 bytes: 255 characters, its newline included,
   // and a NUL.
   const LINE_LIMIT = 254;
 
-  // What the report takes from the programs' consoles, line by line.
+  // ---- what the page reads from the consoles ----------------------------------------------
+
   // Each step of tarvek's tabulation ("Pre-cam: phi=  0 Phi= 0: s0=...", "2nd cam division:
   // phi= 66,Phi= 1: ..."): its radii of curvature follow the last one, up to a blank line.
   const TARVEK_STEP = /Phi=/;
@@ -68,15 +91,21 @@
   const namesWrittenFile = (line, name) => line.endsWith(': ' + name);
   // A warning ("WARNING: ...", "WARNUNG: ...") or a note or stop ("...not written: ...").
   const WARNING = /^(WARN|\.\.\.)/;
+  // plovina's stop on a line of valvetrain.txt: "...valvetrain.txt line 4: lash must not be
+  // negative - Stop!", "...valvetrain.txt Zeile 4 hat nicht die Form ...": the line, the reason.
+  const VALVETRAIN_STOP = /^\.\.\.valvetrain\.txt (?:line|Zeile) (\d+):? (.*?)(?: - Stop!)?$/;
+  // The lines whose figures the page shows beside the fields, by the programs' own formats
+  // (designer_text): each % conversion captures the figure as printed.
+  const FIGURE_LINES = ['radius_middle', 'radius_top', 'smallest_radius', 'largest_radius',
+                        'separation_speed'];
 
   const $ = (id) => document.getElementById(id);
   const encoder = new TextEncoder();
   const decoder = new TextDecoder('utf-8');
   let programs = null;  // the compiled programs, once loaded
-  let lastGood = null;  // the files of the last complete design
+  let figurePatterns = null;  // language -> line name -> RegExp, once the programs are loaded
+  let lastGood = null;  // the last complete run: its files, consoles and what it ran on
   const timing = { check: 0, run: 0, collect: 0, draw: 0, total: 0, runs: 0 };
-  const fields = [];
-  const settings = [];
 
   function element(tag, attributes, text) {
     const e = document.createElement(tag);
@@ -85,61 +114,65 @@
     return e;
   }
 
-  // ---- the fields --------------------------------------------------------------------------
+  // Changes to the page only where something changed: every write costs style and layout.
+  function setText(e, text) { if (e.textContent !== text) e.textContent = text; }
+  function setHidden(e, hidden) { if (e.hidden !== hidden) e.hidden = hidden; }
+  function setClass(e, name, on) { if (e.classList.contains(name) !== on) e.classList.toggle(name, on); }
 
-  function buildFields() {
-    const box = $('parameters');
-    PARAMETERS.forEach((p, i) => {
-      const row = element('div', { class: 'parameter' });
-      const tip = `${p.name}: ${p.meaning} [${p.unit}]`;
-      const label = element('label', { for: 'p-' + p.name, title: tip }, p.name);
-      const input = element('input', { type: 'text', id: 'p-' + p.name, name: p.name,
-                                       inputmode: 'decimal', spellcheck: 'false',
-                                       autocomplete: 'off', title: tip });
-      const slider = element('input', { type: 'range', id: 's-' + p.name, min: p.min, max: p.max,
-                                        step: p.step, title: tip, 'aria-label': p.name });
-      const unit = element('span', { class: 'unit', title: tip }, p.unit);
-      const message = element('div', { class: 'message', id: 'm-' + p.name });
-      message.hidden = true;
-      input.addEventListener('input', () => { syncSlider(i); update(); });
-      slider.addEventListener('input', () => { input.value = slider.value; update(); });
-      row.append(label, input, slider, unit, message);
-      box.append(row);
-      fields.push({ input, slider, message, parameter: p });
-    });
-    const vt = $('valvetrain');
-    for (const s of VALVETRAIN) {
-      const row = element('div', { class: 'setting' });
-      const tip = `${s.name}: ${s.meaning}`;
-      const label = element('label', { for: 'v-' + s.name, title: tip }, s.name);
-      let input;
-      if (s.choices) {
-        input = element('select', { id: 'v-' + s.name, title: tip });
-        for (const c of s.choices) input.append(element('option', { value: c }, c));
-      } else {
-        input = element('input', { type: 'text', id: 'v-' + s.name, spellcheck: 'false',
-                                   autocomplete: 'off', title: tip });
-      }
-      input.value = s.value;
-      input.addEventListener('input', update);
-      row.append(label, input, element('span', { class: 'unit' }, s.unit || ''));
-      vt.append(row);
-      settings.push({ input, setting: s });
+  // ---- fields -------------------------------------------------------------------------------
+
+  // One labelled field for `entry` of PARAMETERS or VALVETRAIN: its input (a text or a select),
+  // its unit, and the message below it that says what is wrong with it.
+  function makeField(entry, id, rowClass) {
+    const row = element('div', { class: rowClass });
+    const tip = `${entry.name}: ${entry.meaning}`;
+    const label = element('label', { for: id, title: tip }, entry.name);
+    let input;
+    if (entry.choices) {
+      input = element('select', { id, title: tip });
+      for (const c of entry.choices) input.append(element('option', { value: c }, c));
+    } else {
+      input = element('input', { type: 'text', id, name: entry.name, inputmode: 'decimal',
+                                 spellcheck: 'false', autocomplete: 'off', title: tip });
     }
-    $('valvetrain-on').addEventListener('change', update);
-    $('language').addEventListener('change', update);
-    $('example').addEventListener('click', () => { fill(EXAMPLE, 'en'); update(); });
+    const unit = element('span', { class: 'unit', title: tip });
+    const message = element('div', { class: 'message', id: 'm-' + id });
+    message.hidden = true;
+    row.append(label, input, unit, message);
+    return { entry, row, input, unit, message, converted: null, markedBy: null };
   }
 
-  function syncSlider(i) {
-    const f = fields[i];
-    const v = Number(f.input.value.trim());
-    if (f.input.value.trim() !== '' && Number.isFinite(v)) f.slider.value = String(v);
+  // Marks the field with `text`, or clears it (null); `by` says who found it: the page's check
+  // before the run, or the run itself.
+  function markField(field, text, by) {
+    const bad = text !== null;
+    field.markedBy = bad ? by : null;
+    if (field.input.classList.contains('bad') !== bad) {
+      field.input.classList.toggle('bad', bad);
+      field.input.setAttribute('aria-invalid', bad ? 'true' : 'false');
+    }
+    setHidden(field.message, !bad);
+    setText(field.message, bad ? text : '');
   }
 
-  function fill(values, language) {
-    fields.forEach((f, i) => { f.input.value = values[i] === undefined ? '' : values[i]; syncSlider(i); });
-    $('language').value = language;
+  // The unit a field shows: "len" stands for the length unit.
+  function unitText(entry, unit) { return (entry.unit || '').replace('len', unit); }
+
+  // The field's value in the other unit, as `unit`'s figure. A figure just converted and not
+  // changed since goes back to the text it came from.
+  function convertField(field, from, to) {
+    const power = field.entry.length;
+    const text = field.input.value.trim();
+    if (!power || from === to || text === '') return;
+    if (field.converted && field.converted.to === text && field.converted.unit === from) {
+      field.input.value = field.converted.from;
+    } else {
+      const value = Number(text);
+      if (!Number.isFinite(value)) return;
+      const figure = value * (UNITS[from] / UNITS[to]) ** power;
+      field.input.value = String(Number(figure.toPrecision(CONVERTED_DIGITS)));
+    }
+    field.converted = { unit: to, from: text, to: field.input.value };
   }
 
   // ---- the programs' memory ----------------------------------------------------------------
@@ -179,8 +212,6 @@
     return heap.slice(at, size === undefined ? heap.indexOf(0, at) : at + size);
   }
 
-  // ---- reading the fields as tarvek will ---------------------------------------------------
-
   // How far the C library's %lf gets into `text` (the scan tarvek reads f0.txt with).
   function scan(text) {
     return withCopies([text, 8], (at, valueAt) => {
@@ -196,82 +227,331 @@
              german: programs._designer_f0_german() === 1 };
   }
 
-  // Checks every field; returns the eight texts and the problems.
-  function readFields() {
-    const texts = [], values = [], problems = [];
-    fields.forEach((f, i) => {
-      const name = f.parameter.name;
-      const text = f.input.value.trim();
-      texts.push(text);
-      let why = null;
-      if (text === '') {
-        why = 'is empty, and the numbers after it would move up one place';
-      } else if (/\s/.test(text)) {
-        why = 'holds a blank: one number per field';
-      } else {
-        const s = scan(text);
-        values.push(s.value);
-        const length = encoder.encode(text).length;
-        if (s.taken === 0) {
-          why = `"${text}" is not a number: %lf reads nothing from it`;
-        } else if (s.taken < length) {
-          const rest = decoder.decode(encoder.encode(text).slice(s.taken));
-          why = `%lf reads "${text.slice(0, text.length - rest.length)}" and stops at "${rest[0]}"` +
-                (rest[0] === ',' ? ' (the decimal separator is a point)' : '');
+  // A console line's printf format as a pattern: each conversion captures what it printed.
+  function linePattern(format) {
+    const parts = format.replace(/^\n+|\n+$/g, '').split(/(%%|%[-+ #0]*\d*(?:\.\d+)?l?[dfeEgGs])/);
+    const source = parts.map((p, i) => {
+      if (i % 2 === 0) return p.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+      if (p === '%%') return '%';
+      return p.endsWith('s') ? '(.*?)' : '(\\S+)';
+    }).join('');
+    return new RegExp('^' + source + '$');
+  }
+
+  function loadFigurePatterns() {
+    figurePatterns = {};
+    for (const [language, german] of [['en', 0], ['de', 1]]) {
+      figurePatterns[language] = {};
+      for (const name of FIGURE_LINES) {
+        const format = withCopies([name], (at) => decoder.decode(copyOut(programs._designer_text(at, german))));
+        figurePatterns[language][name] = linePattern(format);
+      }
+    }
+  }
+
+  // The figure line `line` is, and its figures as printed: { name, figures }, or null.
+  function figureLine(line, language) {
+    for (const [name, pattern] of Object.entries(figurePatterns[language])) {
+      const m = pattern.exec(line);
+      if (m) return { name, figures: m.slice(1) };
+    }
+    return null;
+  }
+
+  // ---- the design group: f0.txt ----------------------------------------------------------
+
+  const design = {
+    file: 'f0.txt',
+    fields: [],
+    sliders: [],
+
+    build() {
+      const box = $('parameters');
+      PARAMETERS.forEach((p, i) => {
+        const field = makeField(p, 'p-' + p.name, 'parameter');
+        field.message.id = 'm-' + p.name;
+        const slider = element('input', { type: 'range', id: 's-' + p.name, title: field.input.title,
+                                          'aria-label': p.name });
+        field.row.insertBefore(slider, field.unit);
+        field.input.addEventListener('input', () => { this.syncSlider(i); update(); });
+        slider.addEventListener('input', () => { field.input.value = slider.value; update(); });
+        box.append(field.row);
+        this.fields.push(field);
+        this.sliders.push(slider);
+      });
+      $('language').addEventListener('change', update);
+      $('example').addEventListener('click', () => {
+        this.fill(EXAMPLE, 'en');
+        hideLoaded();
+        update();
+      });
+    },
+
+    syncSlider(i) {
+      const text = this.fields[i].input.value.trim();
+      const v = Number(text);
+      if (text !== '' && Number.isFinite(v)) this.sliders[i].value = String(v);
+    },
+
+    fill(values, language) {
+      this.fields.forEach((f, i) => {
+        f.input.value = values[i] === undefined ? '' : values[i];
+        f.converted = null;
+        this.syncSlider(i);
+      });
+      $('language').value = language;
+    },
+
+    // The unit names (`name` for the length unit) and the sliders' ranges in `unit`.
+    showUnit(unit, name) {
+      this.fields.forEach((f, i) => {
+        const p = f.entry;
+        setText(f.unit, unitText(p, name));
+        const range = unit === 'in' && p.inch ? p.inch : p;
+        const s = this.sliders[i];
+        if (s.max !== String(range.max) || s.step !== String(range.step)) {
+          s.min = String(p.min);
+          s.max = String(range.max);
+          s.step = String(range.step);
+          this.syncSlider(i);
+        }
+      });
+    },
+
+    convertUnit(from, to) {
+      this.fields.forEach((f, i) => { convertField(f, from, to); this.syncSlider(i); });
+    },
+
+    // Reads every field as tarvek will: the eight texts, f0.txt, the problems and how many
+    // numbers tarvek reads from that file.
+    read() {
+      const texts = [], values = [], problems = [];
+      this.fields.forEach((f) => {
+        const name = f.entry.name;
+        const text = f.input.value.trim();
+        texts.push(text);
+        let why = null;
+        if (text === '') {
+          why = 'is empty, and the numbers after it would move up one place';
+        } else if (/\s/.test(text)) {
+          why = 'holds a blank: one number per field';
+        } else {
+          const s = scan(text);
+          values.push(s.value);
+          const length = encoder.encode(text).length;
+          if (s.taken === 0) {
+            why = `"${text}" is not a number: %lf reads nothing from it`;
+          } else if (s.taken < length) {
+            const rest = decoder.decode(encoder.encode(text).slice(s.taken));
+            why = `%lf reads "${text.slice(0, text.length - rest.length)}" and stops at "${rest[0]}"` +
+                  (rest[0] === ',' ? ' (the decimal separator is a point)' : '');
+          }
+        }
+        if (why !== null) problems.push({ field: f, text: `${name} ${why}` });
+      });
+      const line = texts.join(' ');
+      const f0 = ($('language').value === 'de' ? 'GERMAN' : 'ENGLISH') + '\n' + line + '\n';
+      // How many numbers tarvek itself reads from the file these fields make.
+      const read = readParameterFile(encoder.encode(f0)).read;
+      if (problems.length === 0 && (read < 8 || encoder.encode(line).length > LINE_LIMIT)) {
+        problems.push({ field: null, text: 'the parameter line is longer than the 255 characters tarvek reads' });
+      }
+      if (problems.length === 0) {
+        const total = values.slice(0, 4).reduce((sum, v) => sum + (Number.isFinite(v) && v > 0 ? v : 0), 0);
+        if (total > SPAN_LIMIT) {
+          problems.push({ field: null, text: `the spans total ${total} degrees, more than the ${SPAN_LIMIT} ` +
+                                             'this page draws live; run tarvek and plovina on that f0.txt' });
         }
       }
-      if (why !== null) problems.push({ index: i, text: `${name} ${why}` });
-    });
-    const line = texts.join(' ');
-    const f0 = f0Text(line);
-    // How many numbers tarvek itself reads from the file these fields make.
-    const read = readParameterFile(encoder.encode(f0)).read;
-    if (problems.length === 0 && (read < 8 || encoder.encode(line).length > LINE_LIMIT)) {
-      problems.push({ index: -1, text: 'the parameter line is longer than the 255 characters tarvek reads' });
-    }
-    if (problems.length === 0) {
-      const total = values.slice(0, 4).reduce((sum, v) => sum + (Number.isFinite(v) && v > 0 ? v : 0), 0);
-      if (total > SPAN_LIMIT) {
-        problems.push({ index: -1, text: `the spans total ${total} degrees, more than the ${SPAN_LIMIT} ` +
-                                         'this page draws live; run tarvek and plovina on that f0.txt' });
+      const count = read < 8 ? `: tarvek would read only ${read} of 8 parameters and stop` : '';
+      return { text: f0, texts, values, problems, note: count };
+    },
+
+    // tarvek's stops on f0.txt are caught before the run, field by field.
+    showRun() {},
+
+    snapshot() {
+      return { texts: this.fields.map((f) => f.input.value), language: $('language').value };
+    },
+    restore(s) { this.fill(s.texts, s.language); },
+
+    toHash(q) {
+      q.set('lang', $('language').value);
+      this.fields.forEach((f) => q.set(f.entry.name, f.input.value.trim()));
+    },
+    fromHash(q) {
+      if (!PARAMETERS.some((p) => q.has(p.name))) return false;
+      this.fill(PARAMETERS.map((p) => q.get(p.name) || ''), q.get('lang') === 'de' ? 'de' : 'en');
+      return true;
+    },
+
+    // The fields from an f0.txt as tarvek reads it: its language, and its parameter line split
+    // where %lf skips white space.
+    load(bytes) {
+      const file = readParameterFile(bytes);
+      const tokens = file.line.split(/[ \t\n\v\f\r]+/).filter((t) => t !== '');
+      this.fill(tokens.slice(0, 8), file.german ? 'de' : 'en');
+      return file.read < 8 ? [`tarvek reads only ${file.read} of its 8 parameters`] : [];
+    },
+  };
+
+  // ---- the valve-train group: valvetrain.txt -----------------------------------------------
+
+  const valvetrain = {
+    file: 'valvetrain.txt',
+    fields: [],
+    unit: 'mm',   // the unit the length fields hold now
+    owners: [],   // the field of each line of the valvetrain.txt last run
+
+    build() {
+      for (const s of VALVETRAIN) {
+        const field = makeField(s, 'v-' + s.name, 'setting');
+        field.input.value = s.value || '';
+        if (s.name === 'unit') {
+          field.input.addEventListener('change', () => { setUnit(field.input.value, true); update(); });
+        } else {
+          field.input.addEventListener(s.choices ? 'change' : 'input', update);
+        }
+        $(s.part ? 'valvetrain-parts' : 'valvetrain').append(field.row);
+        this.fields.push(field);
       }
-    }
-    return { texts, f0, problems, read };
-  }
+      $('valvetrain-on').addEventListener('change', update);
+      $('save-valvetrain').addEventListener('click', (e) => offerDownload(e.currentTarget, this.read().text));
+    },
 
-  // Changes to the page only where something changed: every write costs style and layout.
-  function setText(e, text) { if (e.textContent !== text) e.textContent = text; }
-  function setHidden(e, hidden) { if (e.hidden !== hidden) e.hidden = hidden; }
+    field(name) { return this.fields.find((f) => f.entry.name === name); },
+    on() { return $('valvetrain-on').checked; },
+    turnOn() {
+      $('valvetrain-on').checked = true;
+      $('valvetrain-group').open = true;
+    },
 
-  function showProblems(reading) {
-    fields.forEach((f, i) => {
-      const p = reading.problems.find((q) => q.index === i);
-      if (f.input.classList.contains('bad') !== !!p) {
-        f.input.classList.toggle('bad', !!p);
-        f.input.setAttribute('aria-invalid', p ? 'true' : 'false');
+    showUnit(unit, name) {
+      for (const f of this.fields) setText(f.unit, unitText(f.entry, name));
+    },
+    convertUnit(from, to) { for (const f of this.fields) convertField(f, from, to); },
+
+    // valvetrain.txt from the fields, one line each, and the field of each line.
+    read() {
+      const lines = [], problems = [], owners = [];
+      for (const f of this.fields) {
+        const value = f.input.value.trim();
+        if (value === '') continue;
+        if (/[\n\r]/.test(value)) problems.push({ field: f, text: `${f.entry.name} holds a line break: one value per line` });
+        else if (value.includes('#')) problems.push({ field: f, text: `${f.entry.name} holds a #, which starts a comment in valvetrain.txt` });
+        lines.push(`${f.entry.name} = ${value}\n`);
+        owners.push(f);
       }
-      setHidden(f.message, !p);
-      setText(f.message, p ? p.text : '');
-    });
-    const box = $('problem');
-    const count = reading.read < 8 ? `: tarvek would read only ${reading.read} of 8 parameters and stop` : '';
-    const text = reading.problems.length === 0 ? '' : reading.problems.map((p) => p.text).join('; ') + count + '.';
-    setText(box, text);
-    setHidden(box, text === '');
+      return { text: lines.join(''), problems, owners };
+    },
+
+    // plovina's stop on a line of the file is shown on the field that wrote the line.
+    showRun(result) {
+      let stop = null;
+      if (this.on()) {
+        for (const line of linesOf(result.console[1])) {
+          const m = VALVETRAIN_STOP.exec(line);
+          const field = m && this.owners[Number(m[1]) - 1];
+          if (field) stop = { field, text: m[2].includes(field.entry.name) ? m[2] : `${field.entry.name} ${m[2]}` };
+        }
+      }
+      for (const f of this.fields) {
+        if (stop && stop.field === f) markField(f, stop.text, 'run');
+        else if (f.markedBy === 'run') markField(f, null);
+      }
+      if (stop && stop.field.entry.part) $('parts-group').open = true;
+      return stop;
+    },
+
+    snapshot() {
+      return { on: this.on(), unit: this.unit, values: this.fields.map((f) => f.input.value) };
+    },
+    restore(s) {
+      $('valvetrain-on').checked = s.on;
+      this.fields.forEach((f, i) => { f.input.value = s.values[i]; f.converted = null; });
+      setUnit(s.unit, false);
+      this.openParts();
+    },
+
+    toHash(q) {
+      if (!this.on()) return;
+      q.set('valvetrain', '1');
+      for (const f of this.fields) q.set(f.entry.name, f.input.value.trim());
+    },
+    fromHash(q) {
+      if (q.get('valvetrain') !== '1') return false;
+      this.turnOn();
+      for (const f of this.fields) {
+        if (q.has(f.entry.name)) { f.input.value = q.get(f.entry.name); f.converted = null; }
+      }
+      setUnit(this.field('unit').input.value, false);
+      this.openParts();
+      return true;
+    },
+
+    openParts() {
+      if (this.fields.some((f) => f.entry.part && f.input.value.trim() !== '')) $('parts-group').open = true;
+    },
+
+    // The fields from a valvetrain.txt, read by plovina's rules ('#' to the end of a line is a
+    // comment, blank lines are skipped, "name = value"); a name the file does not give is left
+    // empty, so that plovina takes its default as it would from the file. Lines the fields
+    // cannot hold are left out, and said.
+    load(bytes) {
+      const text = decoder.decode(bytes).replace(/^\uFEFF/, '');
+      const given = new Map(), left = [];
+      text.split('\n').forEach((raw, i) => {
+        const content = trimBlanks(raw.replace(/#.*/, ''));
+        if (content === '') return;
+        const equals = content.indexOf('=');
+        const name = equals < 0 ? '' : trimBlanks(content.slice(0, equals));
+        const value = equals < 0 ? '' : trimBlanks(content.slice(equals + 1));
+        const field = this.field(name);
+        let why = null;
+        if (name === '') why = 'is not of the form name = value';
+        else if (!field) why = `gives ${name}, which plovina does not know`;
+        else if (given.has(name)) why = `gives ${name} a second time`;
+        else if (field.entry.choices && !field.entry.choices.includes(value)) {
+          why = `gives ${name} as "${value}", not ${field.entry.choices.join(' or ')}`;
+        }
+        if (why !== null) left.push(`line ${i + 1} ${why}`);
+        else given.set(name, value);
+      });
+      for (const f of this.fields) {
+        f.input.value = given.has(f.entry.name) ? given.get(f.entry.name) : (f.entry.choices ? f.entry.choices[0] : '');
+        f.converted = null;
+      }
+      setUnit(this.field('unit').input.value, false);
+      this.turnOn();
+      this.openParts();
+      return left.map((l) => l + ': left out');
+    },
+  };
+
+  const GROUPS = [design, valvetrain];
+
+  // The blanks plovina trims around a line, a name and a value.
+  function trimBlanks(text) { return text.replace(/^[ \t\r\f\v]+|[ \t\r\f\v]+$/g, ''); }
+
+  function unitName(unit) { return Object.hasOwn(UNITS, unit) ? unit : 'mm'; }
+
+  // The length unit, for every group; `convert` turns the lengths into the new unit's figures
+  // (a designer's switch), otherwise the figures stay and mean the new unit (a file or a link
+  // that gives it).
+  function setUnit(unit, convert) {
+    const to = unitName(unit), from = valvetrain.unit;
+    if (convert) for (const g of GROUPS) g.convertUnit(from, to);
+    valvetrain.unit = to;
+    showUnits();
   }
 
-  // ---- the files ---------------------------------------------------------------------------
-
-  function f0Text(line) {
-    return ($('language').value === 'de' ? 'GERMAN' : 'ENGLISH') + '\n' + line + '\n';
+  // tarvek knows no unit: the fields name one once valvetrain.txt does.
+  function showUnits() {
+    const unit = valvetrain.unit;
+    for (const g of GROUPS) g.showUnit(unit, valvetrain.on() ? unit : 'len');
   }
 
-  function valvetrainOn() { return $('valvetrain-on').checked; }
-
-  function valvetrainText() {
-    return settings.filter((s) => s.input.value.trim() !== '')
-      .map((s) => `${s.setting.name} = ${s.input.value.trim()}\n`).join('');
-  }
+  // ---- running the programs ----------------------------------------------------------------
 
   // One run of both programs on `inputs` (name -> text); returns their consoles, statuses and
   // every file afterwards (name -> bytes).
@@ -301,83 +581,166 @@
     return known.concat(others);
   }
 
-  // ---- showing a run -----------------------------------------------------------------------
+  // ---- the report --------------------------------------------------------------------------
 
   function linesOf(text) { return text.split('\n').filter((l, i, all) => i < all.length - 1 || l !== ''); }
 
   // What the designer reads first: tarvek's radii (the lines after its last step), and plovina's
-  // report without its banner and the lines naming the files it wrote.
+  // report without its banner and the lines naming the files it wrote. Blank lines of plovina's
+  // report keep its groups apart (an empty entry).
   function reportLines(result) {
-    const lines = [];
     const tarvek = linesOf(result.console[0]);
-    if (result.status[0] !== 0) return tarvek.slice(-TARVEK_STOP_LINES).filter((l) => l !== '');
+    if (result.status[0] !== 0) {
+      return { tarvek: tarvek.slice(-TARVEK_STOP_LINES).filter((l) => l !== ''), plovina: [] };
+    }
+    const radii = [];
     let last = -1;
     tarvek.forEach((l, i) => { if (TARVEK_STEP.test(l)) last = i; });
     for (let i = last + 1; i < tarvek.length; ++i) {
-      if (tarvek[i] === '' && lines.length > 0) break;
-      if (tarvek[i] !== '') lines.push(tarvek[i]);
+      if (tarvek[i] === '' && radii.length > 0) break;
+      if (tarvek[i] !== '') radii.push(tarvek[i]);
     }
-    // Blank lines of plovina's report keep its groups apart (an empty entry).
     const names = [...result.files.keys()];
-    const plovina = linesOf(result.console[1]).slice(PLOVINA_BANNER_LINES);
-    for (const l of plovina) {
+    const plovina = [];
+    for (const l of linesOf(result.console[1]).slice(PLOVINA_BANNER_LINES)) {
       if (names.some((n) => namesWrittenFile(l, n))) continue;
-      if (l === '' && (lines.length === 0 || lines[lines.length - 1] === '')) continue;
-      lines.push(l);
+      if (l === '' && (plovina.length === 0 || plovina[plovina.length - 1] === '')) continue;
+      plovina.push(l);
     }
-    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-    return lines;
+    while (plovina.length > 0 && plovina[plovina.length - 1] === '') plovina.pop();
+    return { tarvek: radii, plovina };
   }
 
-  function showRun(result) {
-    const report = $('report');
-    const lines = reportLines(result);
-    lines.forEach((l, i) => {
-      let li = report.children[i];
-      if (!li) report.append(li = element('li'));
-      setText(li, l);
-      const warning = WARNING.test(l);
-      if (li.classList.contains('warning') !== warning) li.classList.toggle('warning', warning);
-    });
-    while (report.children.length > lines.length) report.lastChild.remove();
-    const ok = result.status[0] === 0 && result.status[1] === 0;
-    setText($('status'), ok ? '' : `(tarvek status ${result.status[0]}, plovina status ${result.status[1]})`);
+  // An angle the page names from the spans (the middle of the 1st division, the top), without
+  // the last-digit noise of the sum.
+  const angle = (degrees) => String(Number(degrees.toPrecision(12)));
 
-    // Every picture the programs drew, their own SVG inline.
+  // What a recognised line means, for the designer who reads both programs' "smallest" figures.
+  function meaningOf(found, run) {
+    const [phi0, phi1, phi2, phi3] = run.values;
+    const middle = angle(phi0 + phi1 / 2);
+    switch (found.name) {
+      case 'radius_middle':
+        return `tarvek's figure, from the lift law at one point: the middle of the 1st main division ` +
+               `(phi=${middle}), where its half sine peaks. The smallest curvature is the largest radius.`;
+      case 'radius_top':
+        return `tarvek's figure, from the lift law at the top of the cam (phi=${angle(phi0 + phi1 + phi2 + phi3)}).`;
+      case 'smallest_radius':
+        return "plovina's figure, scanned over every whole degree of the table's rise: the sharpest " +
+               'point of the contour; at or below zero the cam is undercut.';
+      case 'largest_radius':
+        return "plovina's figure, scanned over every whole degree of the table's rise: the flattest " +
+               `point, the quantity tarvek's line gives at phi=${middle} alone; the two differ as far ` +
+               'as the flattest point lies off that middle or between whole degrees.';
+      default:
+        return '';
+    }
+  }
+
+  // The report: each program's lines under its name, a recognised line with its meaning, a stop
+  // on valvetrain.txt with the field it concerns.
+  function showReport(result, run, stop) {
+    const lines = reportLines(result);
+    const found = [];
+    for (const program of ['tarvek', 'plovina']) {
+      const block = document.querySelector(`#report [data-program="${program}"]`);
+      const list = block.querySelector('ul');
+      setHidden(block, lines[program].length === 0);
+      lines[program].forEach((text, i) => {
+        let li = list.children[i];
+        if (!li) {
+          li = element('li');
+          li.append(element('span', { class: 'line' }), element('span', { class: 'meaning' }));
+          list.append(li);
+        }
+        const recognised = figureLine(text, run.language);
+        if (recognised) found.push(recognised);
+        let meaning = recognised ? meaningOf(recognised, run) : '';
+        if (stop && VALVETRAIN_STOP.test(text)) meaning = `marked at the field ${stop.field.entry.name}`;
+        setText(li.firstChild, text);
+        setText(li.lastChild, meaning);
+        setHidden(li.lastChild, meaning === '');
+        setClass(li, 'warning', WARNING.test(text));
+        setClass(li, 'gap', text === '');
+      });
+      while (list.children.length > lines[program].length) list.lastChild.remove();
+    }
+    return { found, warnings: lines.plovina.filter((l) => WARNING.test(l)).length };
+  }
+
+  // ---- the summary beside the fields: the figures, and the last load to undo ---------------
+
+  // The figures a change of a field moves, where the field is: the radii of both programs and
+  // the float speed, each as its console prints it, and what it means as the tooltip.
+  function showSummary(report, run, result) {
+    setHidden($('summary'), false);
+    const box = $('figures');
+    const rows = [];
+    const [phi0, phi1, phi2, phi3] = run.values;
+    const labels = {
+      radius_middle: ['tarvek, middle', (f) => `rho=${f[0]} at phi=${angle(phi0 + phi1 / 2)}`],
+      radius_top: ['tarvek, top', (f) => `rho=${f[0]} at phi=${angle(phi0 + phi1 + phi2 + phi3)}`],
+      smallest_radius: ['plovina, sharpest', (f) => `rho=${f[0]} at phi=${f[1]}`],
+      largest_radius: ['plovina, flattest', (f) => `rho=${f[0]} at phi=${f[1]}`],
+      separation_speed: ['valve float', (f) => `from ${f[0]} rpm`],
+    };
+    for (const found of report.found) {
+      const [who, figures] = labels[found.name];
+      rows.push([found.name, who, figures(found.figures), meaningOf(found, run)]);
+    }
+    if (report.warnings > 0) {
+      rows.push(['warnings', 'warnings', `${report.warnings} in the report`, '']);
+    }
+    if (result.status[0] !== 0 || result.status[1] !== 0) {
+      rows.push(['status', 'stopped', `tarvek status ${result.status[0]}, plovina status ${result.status[1]}`, '']);
+    }
+    rows.forEach(([name, who, text, meaning], i) => {
+      let row = box.children[i];
+      if (!row) {
+        row = element('div', { class: 'figure' });
+        row.append(element('span', { class: 'who' }), element('span', { class: 'figures' }));
+        box.append(row);
+      }
+      if (row.dataset.figure !== name) row.dataset.figure = name;
+      setClass(row, 'warning', name === 'warnings' || name === 'status');
+      setText(row.firstChild, who);
+      setText(row.lastChild, text);
+      if (row.title !== meaning) row.title = meaning;
+    });
+    while (box.children.length > rows.length) box.lastChild.remove();
+  }
+
+  // ---- the pictures ------------------------------------------------------------------------
+
+  // Every picture the programs drew, their own SVG inline; as many rows of two as they need, each
+  // at most its share of the screen's height, so that all of them are seen at once.
+  function showPictures(result) {
     const box = $('pictures');
     const names = orderedNames(result.files).filter((n) => n.endsWith('.svg'));
     for (const figure of [...box.children]) if (!names.includes(figure.dataset.name)) figure.remove();
+    for (const [property, rows] of [['--rows-1', names.length], ['--rows-2', Math.ceil(names.length / 2)]]) {
+      const value = String(Math.max(1, rows));
+      if (box.style.getPropertyValue(property) !== value) box.style.setProperty(property, value);
+    }
     names.forEach((name, i) => {
       let figure = box.children[i];
       if (!figure || figure.dataset.name !== name) {
         figure = [...box.children].find((f) => f.dataset.name === name);
         if (!figure) {
-          figure = element('figure', { 'data-name': name });
+          figure = element('figure', { 'data-name': name, tabindex: '0', title: `${name}: click for full size` });
           figure.append(element('div', { class: 'picture' }), element('figcaption', {}, name));
         }
         box.insertBefore(figure, box.children[i] || null);
       }
-      showPicture(figure.firstChild, decoder.decode(result.files.get(name)));
+      showPicture(figure, decoder.decode(result.files.get(name)));
     });
-
-    const downloads = $('downloads');
-    const offered = orderedNames(result.files);
-    if ([...downloads.children].map((li) => li.dataset.name).join('/') !== offered.join('/')) {
-      downloads.replaceChildren(...offered.map((name) => {
-        const li = element('li', { 'data-name': name });
-        const a = element('a', { href: '#', download: name, 'data-name': name }, name);
-        li.append(a, ' ', element('span', { class: 'size' }));
-        return li;
-      }));
-    }
-    for (const li of downloads.children) setText(li.lastChild, `${result.files.get(li.dataset.name).length} B`);
-    showConsole();
   }
 
-  // Shows an SVG text in `box`. A redraw changes only the elements and attributes that differ
-  // from the picture shown, so that the browser lays out again only what moved.
+  // Shows an SVG text in the figure. A redraw changes only the elements and attributes that
+  // differ from the picture shown, so that the browser lays out again only what moved.
   const shownSvg = new WeakMap();
-  function showPicture(box, text) {
+  function showPicture(figure, text) {
+    const box = figure.firstChild;
     if (shownSvg.get(box) === text) return;
     shownSvg.set(box, text);
     // The HTML parser reads SVG as well as the XML parser does, in half the time; a template
@@ -391,8 +754,12 @@
       return;
     }
     // The box takes its shape from the picture, so that nothing around it moves.
-    const ratio = `${fresh.getAttribute('width')} / ${fresh.getAttribute('height')}`;
-    if (box.style.aspectRatio !== ratio) box.style.aspectRatio = ratio;
+    const width = Number(fresh.getAttribute('width')), height = Number(fresh.getAttribute('height'));
+    const ratio = `${width} / ${height}`;
+    if (box.style.aspectRatio !== ratio) {
+      box.style.aspectRatio = ratio;
+      figure.style.setProperty('--ratio', String(width / height));
+    }
     if (shown && shown.nodeName === 'svg') patchNode(shown, fresh);
     else box.replaceChildren(fresh);
   }
@@ -427,52 +794,107 @@
     while (have.length > want.length) shown.lastChild.remove();
   }
 
+  // A picture at the size plovina drew it, over the page, to scroll around in.
+  function openViewer(figure) {
+    const svg = figure.querySelector('svg');
+    if (!svg) return;
+    const copy = svg.cloneNode(true);
+    copy.style.width = `${svg.getAttribute('width')}px`;
+    copy.style.height = `${svg.getAttribute('height')}px`;
+    $('viewer-picture').replaceChildren(copy);
+    setText($('viewer-name'), figure.dataset.name);
+    $('viewer').showModal();
+  }
+
+  function setUpViewer() {
+    const box = $('pictures');
+    box.addEventListener('click', (e) => {
+      const figure = e.target.closest('figure');
+      if (figure) openViewer(figure);
+    });
+    box.addEventListener('keydown', (e) => {
+      const figure = e.target.closest('figure');
+      if (figure && (e.key === 'Enter' || e.key === ' ')) { e.preventDefault(); openViewer(figure); }
+    });
+    $('viewer-close').addEventListener('click', () => $('viewer').close());
+    $('viewer').addEventListener('close', () => $('viewer-picture').replaceChildren());
+  }
+
+  // ---- showing a run -----------------------------------------------------------------------
+
+  function showRun(result, run) {
+    let stop = null;
+    for (const g of GROUPS) stop = g.showRun(result) || stop;
+    const report = showReport(result, run, stop);
+    showSummary(report, run, result);
+    const ok = result.status[0] === 0 && result.status[1] === 0;
+    setText($('status'), ok ? '' : `(tarvek status ${result.status[0]}, plovina status ${result.status[1]})`);
+    showPictures(result);
+
+    const downloads = $('downloads');
+    const offered = orderedNames(result.files);
+    if ([...downloads.children].map((li) => li.dataset.name).join('/') !== offered.join('/')) {
+      downloads.replaceChildren(...offered.map((name) => {
+        const li = element('li', { 'data-name': name });
+        const a = element('a', { href: '#', download: name, 'data-name': name }, name);
+        li.append(a, ' ', element('span', { class: 'size' }));
+        return li;
+      }));
+    }
+    for (const li of downloads.children) setText(li.lastChild, `${result.files.get(li.dataset.name).length} B`);
+    showConsole();
+  }
+
   function showConsole() {
     if (!$('console-group').open || !lastGood) return;
     $('console').textContent = '$ tarvek\n' + lastGood.console[0] + '\n$ plovina\n' + lastGood.console[1];
   }
 
-  // A download is made when it is clicked, from the bytes the programs wrote.
+  // A download is made when it is clicked, from the bytes given.
   let downloadUrl = null;
+  function offerDownload(a, bytes) {
+    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+    const type = a.download.endsWith('.svg') ? 'image/svg+xml' : 'application/octet-stream';
+    downloadUrl = URL.createObjectURL(new Blob([bytes], { type }));
+    a.href = downloadUrl;
+  }
+
   function prepareDownload(event) {
     const a = event.target.closest('a[data-name]');
-    if (!a || !lastGood) return;
-    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
-    const name = a.dataset.name;
-    const type = name.endsWith('.svg') ? 'image/svg+xml' : 'application/octet-stream';
-    downloadUrl = URL.createObjectURL(new Blob([lastGood.files.get(name)], { type }));
-    a.href = downloadUrl;
+    if (a && lastGood) offerDownload(a, lastGood.files.get(a.dataset.name));
   }
 
   function setStale(stale) {
     setHidden($('stale'), !stale || !lastGood);
-    for (const id of ['pictures', 'downloads', 'report']) {
-      if ($(id).classList.contains('stale') !== stale) $(id).classList.toggle('stale', stale);
+    for (const id of ['pictures', 'downloads', 'report', 'figures']) setClass($(id), 'stale', stale);
+  }
+
+  function showProblems(problems, note) {
+    for (const g of GROUPS) {
+      for (const f of g.fields) {
+        const p = problems.find((q) => q.field === f);
+        if (p) markField(f, p.text, 'check');
+        else if (f.markedBy !== 'run') markField(f, null);
+      }
     }
+    const box = $('problem');
+    const text = problems.length === 0 ? '' : problems.map((p) => p.text).join('; ') + note + '.';
+    setText(box, text);
+    setHidden(box, text === '');
   }
 
   // ---- the link ----------------------------------------------------------------------------
 
-  function stateHash(reading) {
+  function stateHash() {
     const q = new URLSearchParams();
-    q.set('lang', $('language').value);
-    PARAMETERS.forEach((p, i) => q.set(p.name, reading.texts[i]));
-    if (valvetrainOn()) {
-      q.set('valvetrain', '1');
-      for (const s of settings) q.set(s.setting.name, s.input.value.trim());
-    }
+    for (const g of GROUPS) g.toHash(q);
     return '#' + q.toString();
   }
 
   function restoreFromHash() {
     const q = new URLSearchParams(location.hash.slice(1));
-    if (!PARAMETERS.some((p) => q.has(p.name))) return false;
-    fill(PARAMETERS.map((p) => q.get(p.name) || ''), q.get('lang') === 'de' ? 'de' : 'en');
-    if (q.get('valvetrain') === '1') {
-      $('valvetrain-on').checked = true;
-      $('valvetrain-group').open = true;
-      for (const s of settings) if (q.has(s.setting.name)) s.input.value = q.get(s.setting.name);
-    }
+    if (!design.fromHash(q)) return false;
+    valvetrain.fromHash(q);
     return true;
   }
 
@@ -497,21 +919,28 @@
   function update() {
     if (!programs) return;
     const start = performance.now();
-    if ($('valvetrain-group').classList.contains('on') !== valvetrainOn()) $('valvetrain-group').classList.toggle('on');
-    const reading = readFields();
-    showProblems(reading);
-    saveHash(stateHash(reading));
-    if (reading.problems.length > 0) {
+    setClass($('valvetrain-group'), 'on', valvetrain.on());
+    const f0 = design.read();
+    const inputs = { 'f0.txt': f0.text };
+    const problems = [...f0.problems];
+    if (valvetrain.on()) {
+      const file = valvetrain.read();
+      inputs['valvetrain.txt'] = file.text;
+      problems.push(...file.problems);
+      valvetrain.owners = file.owners;
+    }
+    showUnits();
+    showProblems(problems, f0.note);
+    saveHash(stateHash());
+    if (problems.length > 0) {
       setStale(true);
       return;
     }
-    const inputs = { 'f0.txt': reading.f0 };
-    if (valvetrainOn()) inputs['valvetrain.txt'] = valvetrainText();
     const before = performance.now();
     const result = runPrograms(inputs);
     const collected = performance.now();
     lastGood = result;
-    showRun(result);
+    showRun(result, { values: f0.values, language: $('language').value });
     setStale(false);
     const end = performance.now();
     timing.check = before - start;
@@ -523,25 +952,47 @@
     document.body.dataset.runs = String(timing.runs);
   }
 
-  // ---- loading an f0.txt -------------------------------------------------------------------
+  // ---- loading a file, and undoing it ------------------------------------------------------
 
-  // The fields from an f0.txt as tarvek reads it: its language, and its parameter line split
-  // where %lf skips white space.
-  function loadParameterFile(bytes) {
+  let beforeLoad = null;  // every group's fields before the last load
+
+  // Fills `group`'s fields from the file's bytes; the fields before it can be had back.
+  function loadInto(group, name, bytes) {
     if (!programs) return;
-    const file = readParameterFile(bytes);
-    const tokens = file.line.split(/[ \t\n\v\f\r]+/).filter((t) => t !== '');
-    fill(tokens.slice(0, 8), file.german ? 'de' : 'en');
+    const snapshot = GROUPS.map((g) => g.snapshot());
+    const notes = group.load(bytes);
+    beforeLoad = snapshot;
+    setText($('loaded-text'), `Loaded ${name} into the ${group.file} fields` +
+                              (notes.length > 0 ? `: ${notes.join('; ')}.` : '.'));
+    $('loaded').classList.toggle('bad', notes.length > 0);
+    setHidden($('loaded'), false);
     update();
   }
 
-  function loadFile(file) {
+  function hideLoaded() {
+    beforeLoad = null;
+    setHidden($('loaded'), true);
+  }
+
+  function undoLoad() {
+    if (!beforeLoad) return;
+    GROUPS.forEach((g, i) => g.restore(beforeLoad[i]));
+    hideLoaded();
+    update();
+  }
+
+  function loadFile(file, group) {
     if (!file) return;
-    file.arrayBuffer().then((buffer) => loadParameterFile(new Uint8Array(buffer)));
+    // A dropped file goes where its name says; every other one is an f0.txt.
+    const into = group || (/valvetrain/i.test(file.name) ? valvetrain : design);
+    file.arrayBuffer().then((buffer) => loadInto(into, file.name, new Uint8Array(buffer)));
   }
 
   function setUpLoading() {
-    $('load').addEventListener('change', (e) => { loadFile(e.target.files[0]); e.target.value = ''; });
+    for (const [id, group] of [['load', design], ['load-valvetrain', valvetrain]]) {
+      $(id).addEventListener('change', (e) => { loadFile(e.target.files[0], group); e.target.value = ''; });
+    }
+    $('undo-load').addEventListener('click', undoLoad);
     let depth = 0;
     const hint = $('drop-hint');
     document.addEventListener('dragenter', (e) => { e.preventDefault(); depth += 1; hint.hidden = false; });
@@ -557,11 +1008,13 @@
 
   // ---- start -------------------------------------------------------------------------------
 
-  buildFields();
+  for (const g of GROUPS) g.build();
+  setUnit(valvetrain.field('unit').input.value, false);
   setUpLoading();
+  setUpViewer();
   $('downloads').addEventListener('click', prepareDownload);
   $('console-group').addEventListener('toggle', showConsole);
-  if (!restoreFromHash()) fill(EXAMPLE, 'en');
+  if (!restoreFromHash()) design.fill(EXAMPLE, 'en');
   window.addEventListener('hashchange', () => { if (restoreFromHash()) update(); });
 
   // For the browser tests and the benchmark.
@@ -570,11 +1023,12 @@
     timing,
     runPrograms: (inputs) => runPrograms(inputs),
     lastFiles: () => (lastGood ? lastGood.files : null),
-    loadParameterFile,
+    loadParameterFile: (bytes) => loadInto(design, 'f0.txt', bytes),
   };
 
   createDesigner().then((m) => {
     programs = m;
+    loadFigurePatterns();
     update();
     document.body.dataset.ready = '1';
   });

@@ -1,6 +1,7 @@
-// dynamics.svg: the contact force at the cam over the cam angle at each engine speed, with the
-// spring force, the zero line and the separation point; below it the Hertz stress when the lobe
-// width is known.
+// dynamics.svg: the valve lift over the crank angle; over the cam angle at each engine speed the
+// contact force at the cam, with the spring force, the zero line and the separation point, the
+// camshaft torque and, when the lobe width is known, the Hertz stress; the legend beside them.
+// With the elastic train, its contact force at each traced speed beside the rigid one.
 #pragma once
 
 #include <vector>

@@ -12,53 +12,64 @@
 namespace tarvek::plovina {
 namespace {
 
-const Text& message_of(ValvetrainRead::Problem problem) {
+// The message of a problem, in the run's language: its arguments differ by problem, so the
+// caller prints it with the arguments of its kind.
+const char* message_of(ValvetrainRead::Problem problem, Language language) {
   using Problem = ValvetrainRead::Problem;
   switch (problem) {
     case Problem::UnknownName:
-      return text::kValvetrainUnknownName;
+      return text::kValvetrainUnknownName.in(language).text();
     case Problem::RepeatedName:
-      return text::kValvetrainRepeatedName;
+      return text::kValvetrainRepeatedName.in(language).text();
     case Problem::NotFinite:
-      return text::kValvetrainNotFinite;
+      return text::kValvetrainNotFinite.in(language).text();
     case Problem::Negative:
-      return text::kValvetrainNegative;
+      return text::kValvetrainNegative.in(language).text();
     case Problem::NotPositive:
-      return text::kValvetrainNotPositive;
+      return text::kValvetrainNotPositive.in(language).text();
     case Problem::BadUnit:
-      return text::kValvetrainBadUnit;
+      return text::kValvetrainBadUnit.in(language).text();
     case Problem::BadRpmList:
-      return text::kValvetrainBadRpmList;
+      return text::kValvetrainBadRpmList.in(language).text();
     case Problem::BadPoisson:
-      return text::kValvetrainBadPoisson;
+      return text::kValvetrainBadPoisson.in(language).text();
     case Problem::MassTwice:
-      return text::kValvetrainMassTwice;
+      return text::kValvetrainMassTwice.in(language).text();
     case Problem::InertiaNeedsArm:
-      return text::kValvetrainInertiaNeedsArm;
+      return text::kValvetrainInertiaNeedsArm.in(language).text();
+    case Problem::OutOfRange:
+      return text::kValvetrainOutOfRange.in(language).text();
+    case Problem::SpeedTooLow:
+      return text::kValvetrainSpeedTooLow.in(language).text();
+    case Problem::RepeatedSpeed:
+      return text::kValvetrainRepeatedSpeed.in(language).text();
+    case Problem::PartsMass:
+      return text::kValvetrainPartsMass.in(language).text();
+    case Problem::TooLong:
+      return text::kValvetrainTooLong.in(language).text();
     case Problem::BadSweep:
-      return text::kValvetrainBadSweep;
+      return text::kValvetrainBadSweep.in(language).text();
     case Problem::SweepNotPositive:
-      return text::kValvetrainSweepNotPositive;
+      return text::kValvetrainSweepNotPositive.in(language).text();
     case Problem::SweepBackwards:
-      return text::kValvetrainSweepBackwards;
+      return text::kValvetrainSweepBackwards.in(language).text();
     case Problem::SweepTooLong:
-      static_assert(kMostSweepSpeeds == 1000, "the message names the most speeds");
-      return text::kValvetrainSweepTooLong;
+      return text::kValvetrainSweepTooLong.in(language).text();
     case Problem::NeedsTrain:
-      return text::kValvetrainNeedsTrain;
+      return text::kValvetrainNeedsTrain.in(language).text();
     case Problem::SpringIncomplete:
-      return text::kValvetrainSpringIncomplete;
+      return text::kValvetrainSpringIncomplete.in(language).text();
     case Problem::WireTooThick:
-      return text::kValvetrainWireTooThick;
+      return text::kValvetrainWireTooThick.in(language).text();
     case Problem::HeightsIncomplete:
-      return text::kValvetrainHeightsIncomplete;
+      return text::kValvetrainHeightsIncomplete.in(language).text();
     case Problem::SolidNotBelow:
-      return text::kValvetrainSolidNotBelow;
+      return text::kValvetrainSolidNotBelow.in(language).text();
     case Problem::None:
     case Problem::NotNameValue:
       break;
   }
-  return text::kValvetrainNotNameValue;
+  return text::kValvetrainNotNameValue.in(language).text();
 }
 
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
@@ -66,12 +77,12 @@ void report_window(OutputStream& console, const std::vector<ValveRow>& event, do
   const LiftWindow w = lift_window(event, threshold, in, of);
   const bool tappet = of == LiftOf::Tappet;
   if (!w.reached) {
-    const Text& none = tappet ? text::kTappetDurationNotReached : text::kDurationNotReached;
-    print(console, none.in(language), {label});
+    print(console, (tappet ? text::kTappetDurationNotReached : text::kDurationNotReached).in(language),
+          label);
     return;
   }
-  const Text& at = tappet ? text::kTappetDurationAt : text::kDurationAt;
-  print(console, at.in(language), {label, w.duration(), w.opens, w.closes});
+  print_figures(console, tappet ? text::kTappetDurationAt : text::kDurationAt, language, label,
+                w.duration(), w.opens, w.closes);
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
@@ -79,51 +90,95 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                   const LiftWindow& at_lash, Language language) {
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
-  print(console, text::kAtSpeed.in(language), {at.rpm, cam_speed(at.rpm)});
-  print(console, text::kContactForce.in(language),
-        {at.force[at.peak_force_row], phi(at.peak_force_row), crank(at.peak_force_row),
-         at.force[at.least_force_row], phi(at.least_force_row), crank(at.least_force_row)});
-  print(console, text::kCamshaftTorque.in(language),
-        {at.torque[at.peak_torque_row], phi(at.peak_torque_row), at.torque[at.least_torque_row],
-         phi(at.least_torque_row)});
+  print(console, text::kAtSpeed.in(language), at.rpm, cam_speed(at.rpm));
+  print_figures(console, text::kContactForce, language, at.force[at.peak_force_row],
+                phi(at.peak_force_row), crank(at.peak_force_row), at.force[at.least_force_row],
+                phi(at.least_force_row), crank(at.least_force_row));
+  print_figures(console, text::kCamshaftTorque, language, at.torque[at.peak_torque_row],
+                phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row));
   if (in.has_friction) {
-    print(console, text::kFrictionTorque.in(language),
-          {in.friction_coefficient, at.friction[at.peak_friction_row], phi(at.peak_friction_row),
-           at.mean_friction_torque, at.friction_power});
+    print_figures(console, text::kFrictionTorque, language, in.friction_coefficient,
+                  at.friction[at.peak_friction_row], phi(at.peak_friction_row),
+                  at.mean_friction_torque, at.friction_power);
   }
-  print(console, text::kRigidSeating.in(language), {rigid_seating_velocity(at_lash, in, at.rpm)});
+  print_figures(console, text::kRigidSeating, language,
+                rigid_seating_velocity(at_lash, in, at.rpm));
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
-    print(console, text::kHertzStress.in(language),
-          {peak, phi(at.peak_stress_row), crank(at.peak_stress_row)});
+    print_figures(console, text::kHertzStress, language, peak, phi(at.peak_stress_row),
+                  crank(at.peak_stress_row));
     if (in.has_allowable_stress && at.stress[at.peak_stress_row] > in.allowable_stress) {
-      print(console, text::kStressTooHigh.in(language), {peak, in.allowable_stress / 1e6});
+      print_figures(console, text::kStressTooHigh, language, peak, in.allowable_stress / 1e6);
     }
   }
   if (at.undercut) {
     for (std::size_t i = 0; i < at.stress.size(); ++i) {
       if (std::isnan(at.stress[i])) {
-        print(console, text::kUndercutNoStress.in(language), {phi(i)});
+        print(console, text::kUndercutNoStress.in(language), phi(i));
         break;
       }
     }
   }
   if (separation.possible && at.rpm >= separation.rpm) {
-    print(console, text::kFloatsAtSpeed.in(language), {at.rpm, separation.rpm});
+    print_figures(console, text::kFloatsAtSpeed, language, at.rpm, separation.rpm);
   }
 }
 
 }  // namespace
 
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language) {
+  const char* message = message_of(read.problem, language);
+  const ValueRange& range = read.range;
+  using Problem = ValvetrainRead::Problem;
+  switch (read.problem) {
+    case Problem::NotNameValue:
+      runtime::print(console, message, {read.line});
+      break;
+    case Problem::OutOfRange:
+      runtime::print(console, message,
+                     {read.line, read.name.c_str(), read.value.c_str(), range.low_text,
+                      range.high_text, range.unit->in(language).text()});
+      break;
+    case Problem::SpeedTooLow:
+    case Problem::RepeatedSpeed:
+      runtime::print(console, message, {read.line, read.value.c_str()});
+      break;
+    case Problem::PartsMass:
+      runtime::print(console, message,
+                     {read.line, read.input.moving_mass, range.low_text, range.high_text});
+      break;
+    case Problem::TooLong:
+      runtime::print(console, message, {read.line, kMaxValvetrainChars});
+      break;
+    default:
+      runtime::print(console, message, {read.line, read.name.c_str()});
+      break;
+  }
+}
+
+const char* valvetrain_length_unit(RunFiles& files) {
+  InputStream stream;
+  if (!files.open_for_reading("valvetrain.txt", stream)) return nullptr;
+  const ValvetrainRead read = read_valvetrain(stream);
+  if (read.problem != ValvetrainRead::Problem::None) return nullptr;
+  return read.input.inches ? "in" : "mm";
+}
+
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,
                           const ValvetrainInput& in) {
+  // One header line, each column's unit in its name, so that any CSV reader takes the table as
+  // it is.
   const char* unit = in.inches ? "in" : "mm";
-  print(out, "crank_deg,cam_deg,tappet_lift,valve_lift,valve_velocity,valve_acceleration\n");
-  print(out, "deg,deg,%s,%s,%s/crank deg,%s/crank deg^2\n", {unit, unit, unit, unit});
-  const CompiledFormat row("%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
+  print(out,
+        "crank_deg,cam_deg,tappet_lift_%s,valve_lift_%s,valve_velocity_%s_per_crank_deg,"
+        "valve_acceleration_%s_per_crank_deg2\n",
+        unit, unit, unit, unit);
+  const CompiledFormat<double, double, double, double, double, double> row(
+      "%lf,%.0f,%lf,%lf,%.6E,%.6E\n");
   for (const ValveRow& r : event) {
-    row.print(out, {r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
-                    valve_acceleration_per_crank_degree(r, in)});
+    row.print(out, r.crank_deg, r.cam_deg, r.s, r.lift, valve_velocity_per_crank_degree(r, in),
+              valve_acceleration_per_crank_degree(r, in));
   }
 }
 
@@ -131,39 +186,37 @@ void write_valve_lift_foam(OutputStream& out, const std::vector<ValveRow>& event
                            const ValvetrainInput& in) {
   // An OpenFOAM table of (crank angle in degrees, valve lift in metres) pairs.
   print(out, "(\n");
-  const CompiledFormat pair("(%lf %.9f)\n");
-  for (const ValveRow& r : event) pair.print(out, {r.crank_deg, r.lift * in.metres_per_unit});
+  const CompiledFormat<double, double> pair("(%lf %.9f)\n");
+  for (const ValveRow& r : event) pair.print(out, r.crank_deg, r.lift * in.metres_per_unit);
   print(out, ")\n");
 }
 
-int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
-                   const CamParameters& p, Language language, Outputs& outputs) {
+int read_valvetrain_file(RunFiles& files, OutputStream& console, Language language,
+                         ValvetrainFile& file) {
+  using Problem = ValvetrainRead::Problem;
   InputStream stream;
-  if (!files.open_for_reading("valvetrain.txt", stream)) {
-    print(console, text::kValvetrainNeeded.in(language));
-    return kStatusSuccess;
-  }
+  file.present = files.open_for_reading("valvetrain.txt", stream);
+  if (!file.present) return kStatusSuccess;
   const ValvetrainRead read = read_valvetrain(stream);
-  if (read.problem != ValvetrainRead::Problem::None) {
-    const Text& message = message_of(read.problem);
-    if (read.problem == ValvetrainRead::Problem::NotNameValue) {
-      print(console, message.in(language), {read.line});
-    } else {
-      print(console, message.in(language), {read.line, read.name.c_str()});
-    }
-    return kStatusStop;
-  }
-  const ValvetrainInput& in = read.input;
+  file.input = read.input;
+  if (read.problem == Problem::None) return kStatusSuccess;
+  report_valvetrain_problem(console, read, language);
+  return kStatusStop;
+}
+
+void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
+                    const CamParameters& p, const ValvetrainInput& in, Language language,
+                    Outputs& outputs) {
   const char* unit = in.inches ? "in" : "mm";
 
   // The valve's motion.
   const std::vector<ValveRow> event = valve_event(rows, in);
-  print(console, text::kValvetrainHeader.in(language), {unit});
-  print(console, text::kValvetrainGeometry.in(language),
-        {in.rocker_ratio, in.lash, unit, in.max_lift_angle});
+  print(console, text::kValvetrainHeader.in(language), unit);
+  print(console, text::kValvetrainGeometry.in(language), in.rocker_ratio, in.lash, unit,
+        in.max_lift_angle);
   if (lash_beyond_ramp(in, p)) {
-    print(console, text::kLashBeyondRamp.in(language),
-          {in.lash, unit, p.PHI0 > 0 ? in.rocker_ratio * p.H0 : 0.0, unit});
+    print_figures(console, text::kLashBeyondRamp, language, in.lash, unit,
+                  p.PHI0 > 0 ? in.rocker_ratio * p.H0 : 0.0, unit);
   }
   std::size_t peak = 0;
   for (std::size_t i = 0; i < event.size(); ++i) {
@@ -174,16 +227,16 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   if (!opens) {
     print(console, text::kValveNeverOpens.in(language));
   } else {
-    print(console, text::kValveOpens.in(language),
-          {at_lash.opens, at_lash.closes, at_lash.duration()});
+    print_figures(console, text::kValveOpens, language, at_lash.opens, at_lash.closes,
+                  at_lash.duration());
     // The customary lifts for comparing durations, in the unit of the tables: the valve's, and
     // the tappet's before the lash, as catalogues quote them.
     const double fifty_thou = 0.050 * 0.0254 / in.metres_per_unit;
     report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", in, LiftOf::Valve, language);
     report_window(console, event, fifty_thou, "0.050 in", in, LiftOf::Valve, language);
     report_window(console, event, fifty_thou, "0.050 in", in, LiftOf::Tappet, language);
-    print(console, text::kPeakValveLift.in(language),
-          {event[peak].lift, unit, event[peak].crank_deg});
+    print_figures(console, text::kPeakValveLift, language, event[peak].lift, unit,
+                  event[peak].crank_deg);
   }
 
   // The dynamics.
@@ -192,18 +245,19 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
   if (!in.has_dynamics()) {
     print(console, text::kNoDynamics.in(language));
   } else if (opens) {
-    print(console, text::kMassAndSpring.in(language),
-          {in.moving_mass, in.spring_preload, in.spring_rate * in.metres_per_unit, unit});
+    print(console, text::kMassAndSpring.in(language), in.moving_mass, in.spring_preload,
+          in.spring_rate * in.metres_per_unit, unit);
     separation = separation_speed(event, in);
     if (separation.possible) {
       const ValveRow& at = event[separation.row];
-      print(console, text::kSeparationSpeed.in(language), {separation.rpm, at.phi, at.crank_deg});
+      print_figures(console, text::kSeparationSpeed, language, separation.rpm, at.phi,
+                    at.crank_deg);
     } else {
       print(console, text::kNoSeparation.in(language));
     }
     if (!in.rpm.empty() && !in.has_lobe_width) print(console, text::kStressNeedsWidth.in(language));
     if (!in.rpm.empty() && in.has_lobe_width) {
-      print(console, text::kCombinedModulus.in(language), {combined_modulus(in) / 1e6});
+      print_figures(console, text::kCombinedModulus, language, combined_modulus(in) / 1e6);
     }
     for (const double rpm : in.rpm) {
       speeds.push_back(analyse_speed(event, in, p.RG, rpm));
@@ -246,7 +300,6 @@ int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<Mot
       write_sweep_svg(out, elastic.sweep, in, separation, language);
     });
   }
-  return kStatusSuccess;
 }
 
 }  // namespace tarvek::plovina

@@ -14,11 +14,28 @@
 
 namespace tarvek::plovina {
 
-// Reads valvetrain.txt, reports, writes the analysis files; without the file says in one line
-// that the analysis needs it. Returns kStatusStop for bad input (nothing written); a file that
-// cannot be written is counted by `outputs`.
-int run_valvetrain(RunFiles& files, OutputStream& console, const std::vector<MotionRow>& rows,
-                   const CamParameters& p, Language language, Outputs& outputs);
+// The message for a valvetrain.txt that did not read, with its line (and name, value, range).
+void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read,
+                               Language language);
+
+// valvetrain.txt beside f0.txt, read before anything is written: absent (status 0, `present`
+// false), valid, or refused with its line on the console (kStatusStop).
+struct ValvetrainFile {
+  bool present = false;
+  ValvetrainInput input;
+};
+int read_valvetrain_file(RunFiles& files, OutputStream& console, Language language,
+                         ValvetrainFile& file);
+
+// Reports on the valve train and writes the analysis files through `outputs`, which counts a
+// file that cannot be written.
+void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
+                    const CamParameters& p, const ValvetrainInput& in, Language language,
+                    Outputs& outputs);
+
+// The length unit of the tables as valvetrain.txt gives it ("mm" unless it says "in"); nullptr
+// when there is no such file or it does not read without a problem.
+const char* valvetrain_length_unit(RunFiles& files);
 
 // The two tables for engine simulation.
 void write_valve_lift_csv(OutputStream& out, const std::vector<ValveRow>& event,

@@ -1,18 +1,21 @@
 #include "plovina/valvetrain/valvetrain_input.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <map>
 #include <set>
+
+#include "io/name_value_file.hpp"
+#include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
 namespace {
 
 using Problem = ValvetrainRead::Problem;
 
-// How a value is checked and where it goes.
+// How a value is checked as it is read, before its range.
 enum class Kind {
   Unit,
   Rpm,
@@ -27,30 +30,55 @@ struct Entry {
   const char* name;
   Kind kind;
   bool part = false;  // a part of the moving mass
+  // The plausible range, lengths in mm; none (no unit) for the unit and the Poisson ratios,
+  // which their kind bounds.
+  ValueRange range = {};
+  ValueRange inches = {};  // for a length or a force per length: the range in inches
 };
+
+using text::kUnitCrankDegrees, text::kUnitIn, text::kUnitKg, text::kUnitKgM2, text::kUnitMm,
+    text::kUnitMPa, text::kUnitN, text::kUnitNone, text::kUnitNPerIn, text::kUnitNPerMm,
+    text::kUnitRpm;
+
+constexpr ValueRange kMovingMass = {0.001, 20, "0.001", "20", &kUnitKg};
+constexpr ValueRange kPartMass = {0, 20, "0", "20", &kUnitKg};
+constexpr ValueRange kModulus = {1000, 1e6, "1000", "1000000", &kUnitMPa};
+constexpr ValueRange kSpeeds = {100, 100000, "100", "100000", &kUnitRpm};
 
 constexpr Entry kEntries[] = {
     {"unit", Kind::Unit},
-    {"rocker_ratio", Kind::Positive},
-    {"lash", Kind::NotNegative},
-    {"moving_mass", Kind::NotNegative},
-    {"spring_preload", Kind::NotNegative},
-    {"spring_rate", Kind::NotNegative},
-    {"rpm", Kind::Rpm},
-    {"lobe_width", Kind::Positive},
-    {"cam_modulus", Kind::Positive},
+    {"rocker_ratio", Kind::Positive, false, {0.1, 10, "0.1", "10", &kUnitNone}},
+    {"lash", Kind::NotNegative, false, {0, 25, "0", "25", &kUnitMm}, {0, 1, "0", "1", &kUnitIn}},
+    {"moving_mass", Kind::NotNegative, false, kMovingMass},
+    {"spring_preload", Kind::NotNegative, false, {0, 50000, "0", "50000", &kUnitN}},
+    {"spring_rate",
+     Kind::NotNegative,
+     false,
+     {0, 5000, "0", "5000", &kUnitNPerMm},
+     {0, 125000, "0", "125000", &kUnitNPerIn}},
+    {"rpm", Kind::Rpm, false, kSpeeds},
+    {"lobe_width",
+     Kind::Positive,
+     false,
+     {0.5, 500, "0.5", "500", &kUnitMm},
+     {0.02, 20, "0.02", "20", &kUnitIn}},
+    {"cam_modulus", Kind::Positive, false, kModulus},
     {"cam_poisson", Kind::Poisson},
-    {"tappet_modulus", Kind::Positive},
+    {"tappet_modulus", Kind::Positive, false, kModulus},
     {"tappet_poisson", Kind::Poisson},
-    {"allowable_stress", Kind::Positive},
-    {"max_lift_angle", Kind::Any},
-    {"valve_mass", Kind::NotNegative, true},
-    {"retainer_mass", Kind::NotNegative, true},
-    {"spring_mass", Kind::NotNegative, true},
-    {"tappet_mass", Kind::NotNegative, true},
-    {"pushrod_mass", Kind::NotNegative, true},
-    {"rocker_inertia", Kind::NotNegative, true},
-    {"rocker_valve_arm", Kind::Positive},
+    {"allowable_stress", Kind::Positive, false, {10, 10000, "10", "10000", &kUnitMPa}},
+    {"max_lift_angle", Kind::Any, false, {-720, 720, "-720", "720", &kUnitCrankDegrees}},
+    {"valve_mass", Kind::NotNegative, true, kPartMass},
+    {"retainer_mass", Kind::NotNegative, true, kPartMass},
+    {"spring_mass", Kind::NotNegative, true, kPartMass},
+    {"tappet_mass", Kind::NotNegative, true, kPartMass},
+    {"pushrod_mass", Kind::NotNegative, true, kPartMass},
+    {"rocker_inertia", Kind::NotNegative, true, {0, 0.1, "0", "0.1", &kUnitKgM2}},
+    {"rocker_valve_arm",
+     Kind::Positive,
+     false,
+     {1, 1000, "1", "1000", &kUnitMm},
+     {0.04, 40, "0.04", "40", &kUnitIn}},
     {"train_stiffness", Kind::Positive},
     {"damping_ratio", Kind::NotNegative},
     {"seat_stiffness", Kind::Positive},
@@ -74,29 +102,17 @@ const Entry* find_entry(const std::string& name) {
   return nullptr;
 }
 
-std::string trimmed(const std::string& text) {
-  const char* blanks = " \t\r\f\v";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// The whole text as one finite number, or false.
-bool finite_number(const std::string& text, double& value) {
-  if (text.empty() || text.find('\0') != std::string::npos) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-// "3000, 6000": numbers separated by commas, each one finite.
-bool rpm_list(const std::string& text, std::vector<double>& speeds) {
+// "3000, 6000": numbers separated by commas, each one finite; each also as written.
+bool rpm_list(const std::string& text, std::vector<double>& speeds,
+              std::vector<std::string>& written) {
   speeds.clear();
+  written.clear();
   std::size_t begin = 0;
   for (;;) {
     const std::size_t comma = text.find(',', begin);
+    written.push_back(trimmed(text.substr(begin, comma - begin)));
     double speed = 0;
-    if (!finite_number(trimmed(text.substr(begin, comma - begin)), speed)) return false;
+    if (!finite_number(written.back(), speed)) return false;
     speeds.push_back(speed);
     if (comma == std::string::npos) return true;
     begin = comma + 1;
@@ -114,6 +130,14 @@ bool sweep_of(const std::string& text, double& from, double& to, double& step) {
          finite_number(trimmed(text.substr(slash + 1)), step);
 }
 
+// A value read, with its line, for the checks once the whole file is known.
+struct Given {
+  const Entry* entry;
+  int line;
+  double value;
+  std::string written;
+};
+
 }  // namespace
 
 double effective_mass(double valve, double retainer, double spring, double tappet, double pushrod,
@@ -127,10 +151,11 @@ double effective_mass(double valve, double retainer, double spring, double tappe
 ValvetrainRead read_valvetrain(InputStream& stream) {
   ValvetrainRead read;
   ValvetrainInput& in = read.input;
-  std::map<std::string, double> given;  // the numbers, as written
+  std::vector<Given> values;  // the numbers in the order of their lines
+  std::vector<std::string> speeds_written;
+  int rpm_line = 0;
   std::set<std::string> seen;
-  std::map<std::string, int> lines;  // where each name stands
-  bool any_part = false;
+  int first_part_line = 0;
   int inertia_line = 0;
   const auto fail = [&](Problem problem, int line, const std::string& name) {
     read.problem = problem;
@@ -138,10 +163,19 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
     read.name = name;
     return read;
   };
+  const auto has = [&](const char* name) {
+    return std::any_of(values.begin(), values.end(),
+                       [name](const Given& g) { return std::strcmp(g.entry->name, name) == 0; });
+  };
 
   std::string line;
   bool ended = false;  // a last line without its newline counts like any other
-  for (int number = 1; next_line(stream, line, ended); ++number) {
+  std::size_t chars = 0;
+  for (int number = 1; next_line(stream, line, ended, kMaxValvetrainChars - chars); ++number) {
+    chars += line.size() + (ended ? 1 : 0);
+    if (chars > kMaxValvetrainChars) return fail(Problem::TooLong, number, "");
+    // An editor's UTF-8 byte-order mark is no part of the first name.
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     const std::size_t hash = line.find('#');
     const std::string content = trimmed(hash == std::string::npos ? line : line.substr(0, hash));
     if (content.empty()) continue;
@@ -153,7 +187,6 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
     const Entry* entry = find_entry(name);
     if (entry == nullptr) return fail(Problem::UnknownName, number, name);
     if (!seen.insert(name).second) return fail(Problem::RepeatedName, number, name);
-    lines[name] = number;
 
     if (entry->kind == Kind::Unit) {
       if (value != "mm" && value != "in") return fail(Problem::BadUnit, number, name);
@@ -161,10 +194,12 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
       continue;
     }
     if (entry->kind == Kind::Rpm) {
-      if (!rpm_list(value, in.rpm)) return fail(Problem::BadRpmList, number, name);
+      if (!rpm_list(value, in.rpm, speeds_written)) return fail(Problem::BadRpmList, number, name);
       for (double speed : in.rpm) {
         if (!(speed > 0)) return fail(Problem::NotPositive, number, name);
       }
+      rpm_line = number;
+      values.push_back({entry, number, 0, value});
       continue;
     }
     if (entry->kind == Kind::Sweep) {
@@ -181,25 +216,57 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
     double x = 0;
     if (!finite_number(value, x)) return fail(Problem::NotFinite, number, name);
     if (entry->kind == Kind::NotNegative && x < 0) return fail(Problem::Negative, number, name);
-    if (entry->kind == Kind::Positive && !(x > 0)) return fail(Problem::NotPositive, number, name);
+    // A zero where the range starts above it (a moving mass of nothing) is no valve train.
+    if ((entry->kind == Kind::Positive || entry->range.low > 0) && !(x > 0)) {
+      return fail(Problem::NotPositive, number, name);
+    }
     if (entry->kind == Kind::Poisson && !(x > -1 && x <= 0.5)) {
       return fail(Problem::BadPoisson, number, name);
     }
 
     // Part masses and the single moving mass exclude each other, whichever comes first.
-    if (entry->part ? given.count("moving_mass") != 0 : name == "moving_mass" && any_part) {
+    if (entry->part ? has("moving_mass") : name == "moving_mass" && first_part_line != 0) {
       return fail(Problem::MassTwice, number, name);
     }
-    if (entry->part) any_part = true;
+    if (entry->part && first_part_line == 0) first_part_line = number;
     if (name == "rocker_inertia") inertia_line = number;
-    given[name] = x;
+    values.push_back({entry, number, x, value});
+  }
+
+  // Every value within its range, in the unit the file chose, in the order of the lines.
+  const auto range_of = [&](const Entry& entry) -> const ValueRange& {
+    return in.inches && entry.inches.unit != nullptr ? entry.inches : entry.range;
+  };
+  const auto outside = [&](const Given& g, const std::string& written) {
+    read.value = written;
+    read.range = range_of(*g.entry);
+    return fail(Problem::OutOfRange, g.line, g.entry->name);
+  };
+  for (const Given& g : values) {
+    const ValueRange& range = range_of(*g.entry);
+    if (range.unit == nullptr) continue;
+    if (g.entry->kind != Kind::Rpm) {
+      if (g.value < range.low || g.value > range.high) return outside(g, g.written);
+      continue;
+    }
+    for (std::size_t i = 0; i < in.rpm.size(); ++i) {
+      read.value = speeds_written[i];
+      if (in.rpm[i] < range.low) return fail(Problem::SpeedTooLow, rpm_line, "rpm");
+      if (in.rpm[i] > range.high) return outside(g, speeds_written[i]);
+      if (std::find(in.rpm.begin(), in.rpm.begin() + static_cast<std::ptrdiff_t>(i), in.rpm[i]) !=
+          in.rpm.begin() + static_cast<std::ptrdiff_t>(i)) {
+        return fail(Problem::RepeatedSpeed, rpm_line, "rpm");
+      }
+    }
+    read.value.clear();
   }
 
   const auto value = [&](const char* name, double otherwise) {
-    const auto found = given.find(name);
-    return found == given.end() ? otherwise : found->second;
+    for (const Given& g : values) {
+      if (std::strcmp(g.entry->name, name) == 0) return g.value;
+    }
+    return otherwise;
   };
-  const auto has = [&](const char* name) { return given.count(name) != 0; };
   if (inertia_line != 0 && !has("rocker_valve_arm")) {
     return fail(Problem::InertiaNeedsArm, inertia_line, "rocker_inertia");
   }
@@ -221,6 +288,7 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   in.has_allowable_stress = has("allowable_stress");
   in.allowable_stress = value("allowable_stress", 0) * 1e6;
   in.max_lift_angle = value("max_lift_angle", 0);
+  const bool any_part = first_part_line != 0;
   in.has_mass = any_part || has("moving_mass");
   in.moving_mass = any_part ? effective_mass(value("valve_mass", 0), value("retainer_mass", 0),
                                              value("spring_mass", 0), value("tappet_mass", 0),
@@ -228,35 +296,46 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
                                              value("rocker_inertia", 0),
                                              value("rocker_valve_arm", 0) * in.metres_per_unit)
                             : value("moving_mass", 0);
+  // The parts together: a mass that moves, not absurd.
+  if (any_part && !(in.moving_mass >= kMovingMass.low && in.moving_mass <= kMovingMass.high)) {
+    read.range = kMovingMass;
+    return fail(Problem::PartsMass, first_part_line, "");
+  }
 
   // The elastic train and the spring: what belongs together, and what contradicts itself.
+  const auto line_of = [&](const char* name) {
+    for (const Given& g : values) {
+      if (std::strcmp(g.entry->name, name) == 0) return g.line;
+    }
+    return 0;
+  };
   const auto first_of = [&](std::initializer_list<const char*> names) -> const char* {
     const char* first = nullptr;
     for (const char* name : names) {
-      if (has(name) && (first == nullptr || lines[name] < lines[first])) first = name;
+      if (has(name) && (first == nullptr || line_of(name) < line_of(first))) first = name;
     }
     return first;
   };
   if (!has("train_stiffness")) {
     if (const char* alone = first_of({"damping_ratio", "seat_stiffness", "max_bounce"})) {
-      return fail(Problem::NeedsTrain, lines[alone], alone);
+      return fail(Problem::NeedsTrain, line_of(alone), alone);
     }
   }
   const char* geometry = first_of({"wire_diameter", "coil_diameter", "active_coils"});
   in.has_spring_geometry = has("wire_diameter") && has("coil_diameter") && has("active_coils");
   if (geometry != nullptr && !in.has_spring_geometry) {
-    return fail(Problem::SpringIncomplete, lines[geometry], geometry);
+    return fail(Problem::SpringIncomplete, line_of(geometry), geometry);
   }
   if (in.has_spring_geometry && !(value("coil_diameter", 0) > value("wire_diameter", 0))) {
-    return fail(Problem::WireTooThick, lines["coil_diameter"], "coil_diameter");
+    return fail(Problem::WireTooThick, line_of("coil_diameter"), "coil_diameter");
   }
   in.has_heights = has("installed_height") && has("solid_height");
   if (const char* height = first_of({"installed_height", "solid_height"});
       height != nullptr && !in.has_heights) {
-    return fail(Problem::HeightsIncomplete, lines[height], height);
+    return fail(Problem::HeightsIncomplete, line_of(height), height);
   }
   if (in.has_heights && !(value("solid_height", 0) < value("installed_height", 0))) {
-    return fail(Problem::SolidNotBelow, lines["solid_height"], "solid_height");
+    return fail(Problem::SolidNotBelow, line_of("solid_height"), "solid_height");
   }
 
   // Stiffnesses into N/m, lengths into metres, MPa into Pa.

@@ -1,15 +1,20 @@
 // The valve train beside the cam: valvetrain.txt read into one record of SI values.
 //
 // One "name = value" per line; '#' starts a comment; blank lines are ignored; each name at most
-// once. Lengths are given in the unit of `unit` (the unit of f0.txt); the record keeps the lash in
-// that unit, since it is subtracted from the table's lift, and everything that enters a force or
-// a stress in SI units.
+// once; a UTF-8 byte-order mark before the first line is skipped. Lengths are given in the unit of
+// `unit` (the unit of f0.txt); the record keeps the lash in that unit, since it is subtracted from
+// the table's lift, and everything that enters a force or a stress in SI units.
+//
+// The file is read whole for its form first (names, numbers, signs), then every value is held to
+// its plausible range in the unit the file chose, in the order of the lines: far enough for any
+// engine from a model's to a ship's, near enough that no figure of the analysis overflows.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "io/input_stream.hpp"
+#include "io/messages.hpp"
 
 namespace tarvek::plovina {
 
@@ -63,6 +68,18 @@ struct ValvetrainInput {
   double friction_coefficient = 0;
 };
 
+// The longest valvetrain.txt read: a valve train takes a few hundred characters.
+inline constexpr int kMaxValvetrainChars = 65536;
+
+// A plausible range of values, bounds included, as the file gives them.
+struct ValueRange {
+  double low = 0;
+  double high = 0;
+  const char* low_text = "";  // the bounds as the message writes them
+  const char* high_text = "";
+  const Text<>* unit = nullptr;  // " mm", " rpm", ... after the upper bound
+};
+
 struct ValvetrainRead {
   enum class Problem {
     None,
@@ -77,6 +94,11 @@ struct ValvetrainRead {
     BadPoisson,       // a Poisson ratio outside (-1, 0.5]
     MassTwice,        // moving_mass together with the part masses
     InertiaNeedsArm,  // rocker_inertia without rocker_valve_arm
+    OutOfRange,       // a value outside its plausible range
+    SpeedTooLow,      // an engine speed below 100 rpm: "6,500" reads as 6 and 500
+    RepeatedSpeed,    // one engine speed given twice
+    PartsMass,        // the parts give an effective mass outside moving_mass's range
+    TooLong,          // the file runs past kMaxValvetrainChars
 
     // The elastic train and the spring.
     BadSweep,           // sweep not of the form FROM..TO/STEP with numbers
@@ -91,8 +113,10 @@ struct ValvetrainRead {
   };
   ValvetrainInput input;
   Problem problem = Problem::None;
-  int line = 0;      // the line (from 1) of the problem
-  std::string name;  // the name on that line
+  int line = 0;       // the line (from 1) of the problem
+  std::string name;   // the name on that line
+  std::string value;  // for OutOfRange, SpeedTooLow and RepeatedSpeed: the value as written
+  ValueRange range;   // for OutOfRange and PartsMass: the range it lies outside
 };
 
 ValvetrainRead read_valvetrain(InputStream& stream);

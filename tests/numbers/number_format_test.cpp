@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +32,25 @@ std::string render(double value, const NumberFormat& format) {
 
 double from_bits(std::uint64_t bits) {
   return std::bit_cast<double>(bits);
+}
+
+// A test name from a scenario: its words joined by '_', everything but letters and digits dropped.
+std::string name_of(const char* scenario) {
+  std::string name;
+  for (const char* c = scenario; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) {
+      name += *c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+template <typename T>
+std::string scenario_name(const ::testing::TestParamInfo<T>& info) {
+  return name_of(info.param.scenario);
 }
 
 struct Case {
@@ -70,6 +92,11 @@ const Case kCases[] = {
     {"cam value, negative", -8.7958396, "-8.795840", "-8.7958396E+00"},
 };
 
+// What the test listing shows of a case beside its name: the value, not the case's bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << std::setprecision(17) << c.value;
+}
+
 class RenderCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RenderCase, FixedAndScientific) {
@@ -79,7 +106,7 @@ TEST_P(RenderCase, FixedAndScientific) {
   EXPECT_EQ(render(c.value, kScientific), padded + c.scientific) << c.scenario;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RenderCase, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, RenderCase, ::testing::ValuesIn(kCases), scenario_name<Case>);
 
 TEST(RenderFixed, LargestDoubleHasAllItsDigits) {
   const double largest = std::numeric_limits<double>::max();
@@ -108,6 +135,10 @@ const WordCase kWords[] = {
     {"negative signalling NaN", 0xFFF4000000000000u, "-nan(snan)", "-NAN(SNAN)"},
 };
 
+void PrintTo(const WordCase& c, std::ostream* out) {
+  *out << "0x" << std::hex << std::uppercase << c.bits;
+}
+
 class WordRender : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(WordRender, SpelledByBitPattern) {
@@ -123,7 +154,7 @@ TEST_P(WordRender, SpelledByBitPattern) {
   EXPECT_EQ(render(value, wide), std::string(12 - f.size(), ' ') + f) << "right-aligned";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WordRender, ::testing::ValuesIn(kWords));
+INSTANTIATE_TEST_SUITE_P(Table, WordRender, ::testing::ValuesIn(kWords), scenario_name<WordCase>);
 
 TEST(RenderInteger, WidthSignAndExtremes) {
   struct Row {

@@ -1,0 +1,416 @@
+#include "design/report.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "design/texts.hpp"
+#include "io/format.hpp"
+#include "io/parameter_file.hpp"
+#include "numbers/number_format.hpp"
+#include "plovina/svg_plot.hpp"
+
+namespace tarvek::design {
+namespace {
+
+const char* unit_of(const DesignProblem& P) {
+  return P.inches ? "in" : "mm";
+}
+
+// One number with `decimals` decimals, as %.Nf prints it.
+void write_fixed(OutputStream& out, double value, int decimals) {
+  char* p = out.reserve(kMaxNumberChars + 16);
+  out.commit(format_fixed(p, value, NumberFormat{'f', 0, decimals, false, false}));
+}
+
+void write_text(OutputStream& out, const std::string& text) {
+  out.write(text.data(), text.size());
+}
+
+void print_check(OutputStream& console, const DesignProblem& P, const TargetCheck& c,
+                 Language language) {
+  const char* unit = unit_of(P);
+  switch (c.kind) {
+    case TargetKind::Duration:
+      print(console, text::kCheckDuration.in(language), P.duration_lift, unit, c.value, c.limit,
+            c.margin);
+      return;
+    case TargetKind::RampVelocity:
+      print(console, text::kCheckRampVelocity.in(language), c.value, unit, c.limit, c.margin);
+      return;
+    case TargetKind::SlowRamp:
+      print(console, text::kCheckSlowRamp.in(language), c.value, unit, c.limit, c.margin);
+      return;
+    case TargetKind::Acceleration:
+      print(console, text::kCheckAcceleration.in(language), c.value, unit, c.limit, c.margin);
+      return;
+    case TargetKind::FaceWidth:
+      print(console, text::kCheckFaceWidth.in(language), c.value, unit, c.limit, c.margin);
+      return;
+    case TargetKind::FloatSpeed:
+      print(console, text::kCheckFloat.in(language), c.value, c.limit, P.rev_limit,
+            P.float_rpm / P.rev_limit, c.margin);
+      return;
+    case TargetKind::MinRadius:
+      print(console, text::kCheckRadius.in(language), c.value, unit, c.limit, c.margin);
+      return;
+    case TargetKind::Stress:
+      print(console, text::kCheckStress.in(language), P.rev_limit, c.value, c.limit, c.margin);
+      return;
+    case TargetKind::BaseCircle:
+      print(console, text::kCheckBaseCircle.in(language), c.value, unit, c.limit, c.margin);
+      return;
+  }
+}
+
+}  // namespace
+
+LanguageLine read_language_line(RunFiles& files) {
+  LanguageLine result;
+  InputStream stream;
+  if (!files.open_for_reading("f0.txt", stream)) return result;
+  LineBuffer line = {};
+  if (!read_line(stream, line)) return result;
+  result.language = choose_language(line);
+  std::string kept = line;
+  if (kept.back() != '\n') {
+    // The file ends within line 1, or tarvek would read the rest of a long line as line 2.
+    if (stream.get() != EOF) {
+      kept = result.language == Language::German ? "GERMAN" : "ENGLISH";
+    }
+    kept += '\n';
+  }
+  result.line = kept;
+  return result;
+}
+
+std::string exact_decimal(double value) {
+  char buffer[kMaxNumberChars + 16];
+  for (int decimals = 0; decimals <= kMaxPrecision; ++decimals) {
+    char* end = format_fixed(buffer, value, NumberFormat{'f', 0, decimals, false, false});
+    const std::string text(buffer, static_cast<std::size_t>(end - buffer));
+    if (std::strtod(text.c_str(), nullptr) == value) return text;
+  }
+  // Seventeen significant digits always read back.
+  char* end = format_scientific(buffer, value, NumberFormat{'E', 0, 16, false, false});
+  return std::string(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+void report_targets_problem(OutputStream& console, const TargetsRead& read, Language language) {
+  using Problem = TargetsRead::Problem;
+  const char* name = read.name.c_str();
+  const auto with_name = [&](const auto& message) {
+    print(console, message.in(language), read.line, name);
+  };
+  switch (read.problem) {
+    case Problem::None:
+      return;
+    case Problem::NotNameValue:
+      print(console, text::kTargetsNotNameValue.in(language), read.line);
+      return;
+    case Problem::UnknownName:
+      return with_name(text::kTargetsUnknownName);
+    case Problem::RepeatedName:
+      return with_name(text::kTargetsRepeatedName);
+    case Problem::NotFinite:
+      return with_name(text::kTargetsNotFinite);
+    case Problem::Negative:
+      return with_name(text::kTargetsNegative);
+    case Problem::NotPositive:
+      return with_name(text::kTargetsNotPositive);
+    case Problem::BadRise:
+      return with_name(text::kTargetsBadRise);
+    case Problem::BadObjective:
+      return with_name(text::kTargetsBadObjective);
+    case Problem::MarginBelowOne:
+      return with_name(text::kTargetsMarginBelowOne);
+    case Problem::RiseAndDuration:
+      return with_name(text::kTargetsRiseAndDuration);
+    case Problem::NoRise:
+      print(console, text::kTargetsNoRise.in(language));
+      return;
+    case Problem::NoLift:
+      print(console, text::kTargetsNoLift.in(language));
+      return;
+    case Problem::Needs:
+      print(console, text::kTargetsNeeds.in(language), read.line, name, read.other.c_str());
+      return;
+    case Problem::BaseCircleTwice:
+      return with_name(text::kTargetsBaseCircleTwice);
+    case Problem::EmptyRange:
+      print(console, text::kTargetsEmptyRange.in(language), read.line, name, read.other.c_str());
+      return;
+    case Problem::NotBelowLift:
+      return with_name(text::kTargetsNotBelowLift);
+  }
+}
+
+void report_problem_problem(OutputStream& console, const ProblemRead& read, Language language) {
+  using Problem = ProblemRead::Problem;
+  const char* name = read.name.c_str();
+  switch (read.status) {
+    case Problem::None:
+      return;
+    case Problem::NeedsValvetrain:
+      print(console,
+            (read.needs_lobe_width ? text::kTargetsNeedLobeWidth : text::kTargetsNeedDynamics)
+                .in(language),
+            read.line, name);
+      return;
+    case Problem::RampBelowLash:
+      print(console, text::kTargetsRampBelowLash.in(language), read.line, name, read.value);
+      return;
+    case Problem::NoMainLift:
+      print(console, text::kTargetsNoMainLift.in(language), read.line, name, read.value,
+            read.problem.H0);
+      return;
+  }
+}
+
+void report_search(OutputStream& console, const DesignProblem& P, const SearchResult& result,
+                   Language language) {
+  const char* unit = unit_of(P);
+  if (P.rise != 0) {
+    print(console, text::kTargetsRise.in(language), P.rise, P.lift, unit, P.H0, P.H);
+  } else {
+    print(console, text::kTargetsDuration.in(language), P.duration, P.duration_lift, unit, P.lift,
+          unit, P.H0, P.H);
+  }
+  print(
+      console,
+      (P.objective == Objective::Area ? text::kObjectiveArea : text::kObjectiveFloat).in(language));
+  print(console, text::kCounts.in(language), result.tried, result.valid,
+        static_cast<std::int64_t>(result.ranked.size()));
+
+  if (result.ranked.empty()) {
+    print(console, text::kNoDesign.in(language));
+    if (!result.has_closest) {
+      print(console, text::kNoValidDesign.in(language));
+      return;
+    }
+    const Figures f = figures_of(P, result.closest);
+    const std::array<int, 4>& phi = result.closest;
+    print(console, text::kClosest.in(language), phi[0], phi[1], phi[2], phi[3], f.p.RG);
+    for (const TargetCheck& check : check_targets(P, f)) {
+      if (check.margin < 0) print_check(console, P, check, language);
+    }
+    return;
+  }
+  if (P.rise == 0) {
+    print(console, text::kRisesMeetDuration.in(language), result.shortest_rise,
+          result.longest_rise);
+  }
+
+  const Design& chosen = result.ranked.front();
+  const Figures f = figures_of(P, chosen.phi);
+  print(console, text::kChosen.in(language), chosen.phi[0], chosen.phi[1], chosen.phi[2],
+        chosen.phi[3], f.p.H0, f.p.H, f.p.v0E, f.p.RG);
+  print(console, text::kChosenArea.in(language), f.area, unit);
+  print(console, text::kChosenLift.in(language), f.valve_lift, unit, P.lift);
+  if (P.dynamics) {
+    if (f.separates) {
+      print(console, text::kChosenSeparation.in(language), f.separation);
+    } else {
+      print(console, text::kChosenNoSeparation.in(language));
+    }
+  }
+  if (P.stress && !P.stress_target) {
+    print(console, text::kChosenStress.in(language), P.rev_limit, f.peak_stress);
+  }
+  if (P.rise != 0 && f.duration >= 0) {
+    print(console, text::kChosenDuration.in(language), P.duration_lift, unit, f.duration);
+  }
+  print(console, text::kTargetsHeader.in(language));
+  for (const TargetCheck& check : check_targets(P, f)) print_check(console, P, check, language);
+
+  if (result.ranked.size() > 1) print(console, text::kRunnersUp.in(language));
+  for (std::size_t k = 1; k < result.ranked.size() && k <= 5; ++k) {
+    const Design& d = result.ranked[k];
+    const double share = chosen.area != 0 ? (d.area - chosen.area) / chosen.area * 100 : 0;
+    print(console, text::kRunnerUp.in(language), static_cast<std::int64_t>(k + 1), d.phi[0],
+          d.phi[1], d.phi[2], d.phi[3], d.RG, d.area, share);
+    if (P.dynamics) {
+      print(console, text::kRunnerUpSeparation.in(language), d.separation,
+            d.separation - chosen.separation);
+    }
+  }
+  print(console, "\n");
+}
+
+void write_f0(OutputStream& out, const std::string& language_line, const CamParameters& p) {
+  write_text(out, language_line);
+  const double values[8] = {p.PHI0, p.PHI1, p.PHI2, p.PHI3, p.H0, p.H, p.v0E, p.RG};
+  for (int i = 0; i < 8; ++i) {
+    if (i > 0) out.write(" ", 1);
+    write_text(out, exact_decimal(values[i]));
+  }
+  out.write("\n", 1);
+}
+
+void write_designs_csv(OutputStream& out, const DesignProblem& P,
+                       const std::vector<Design>& ranked) {
+  const char* unit = unit_of(P);
+  print(out,
+        "rank,PHI0,PHI1,PHI2,PHI3,H0,H,v0E,RG,area,separation_speed,smallest_radius,peak_stress,"
+        "face_width,peak_acceleration,duration\n");
+  print(out,
+        ",deg,deg,deg,deg,%s,%s,%s/rad,%s,%s*deg crank,rpm,%s,MPa,%s,%s/deg^2,deg crank at %.4f "
+        "%s\n",
+        unit, unit, unit, unit, unit, unit, unit, unit, P.duration_lift, unit);
+  const std::string H0 = exact_decimal(P.H0), H = exact_decimal(P.H);
+  std::string v0E[181];
+  const CompiledFormat<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t> spans(
+      "%d,%d,%d,%d,%d,");
+  for (std::size_t k = 0; k < ranked.size(); ++k) {
+    const Design& d = ranked[k];
+    const int phi0 = d.phi[0];
+    if (v0E[phi0].empty()) v0E[phi0] = exact_decimal(parameters_of(P, d.phi, 0).v0E);
+    spans.print(out, static_cast<std::int64_t>(k + 1), d.phi[0], d.phi[1], d.phi[2], d.phi[3]);
+    write_text(out, H0 + "," + H + "," + v0E[phi0] + ",");
+    write_fixed(out, d.RG, 3);
+    out.write(",", 1);
+    write_fixed(out, d.area, 6);
+    out.write(",", 1);
+    if (P.dynamics) write_fixed(out, d.separation, 1);
+    out.write(",", 1);
+    write_fixed(out, d.smallest_radius, 6);
+    out.write(",", 1);
+    if (P.stress) write_fixed(out, d.peak_stress, 3);
+    out.write(",", 1);
+    write_fixed(out, d.face_width, 6);
+    out.write(",", 1);
+    write_fixed(out, d.acceleration, 9);
+    out.write(",", 1);
+    if (d.duration >= 0) write_fixed(out, d.duration, 4);
+    out.write("\n", 1);
+  }
+}
+
+void write_designs_svg(OutputStream& out, const DesignProblem& P, const std::vector<Design>& ranked,
+                       Language language) {
+  using plovina::Axis;
+  using plovina::nice_axis;
+  using plovina::scale;
+  using plovina::tick_label;
+  using plovina::ticks_of;
+  constexpr double kWidth = 960, kHeight = 640, kLeft = 110, kRight = 40, kTop = 80;
+  constexpr double kBottom = 90;
+  constexpr double kPlotWidth = kWidth - kLeft - kRight, kPlotHeight = kHeight - kTop - kBottom;
+  const char* unit = unit_of(P);
+
+  // Area against separation speed when the dynamics are known, else against face width; the
+  // target that bounds the horizontal axis drawn as a line.
+  const bool by_separation = P.dynamics;
+  const auto x_of = [&](const Design& d) { return by_separation ? d.separation : d.face_width; };
+  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+  bool any = false;
+  for (const Design& d : ranked) {
+    const double x = x_of(d);
+    if (!std::isfinite(x) || !std::isfinite(d.area)) continue;
+    x_min = any ? std::min(x_min, x) : x;
+    x_max = any ? std::max(x_max, x) : x;
+    y_min = any ? std::min(y_min, d.area) : d.area;
+    y_max = any ? std::max(y_max, d.area) : d.area;
+    any = true;
+  }
+  double limit = 0;
+  bool has_limit = false;
+  if (by_separation && P.float_target) {
+    limit = P.float_rpm;
+    has_limit = true;
+  } else if (!by_separation && std::isfinite(P.max_face_width)) {
+    limit = P.max_face_width;
+    has_limit = true;
+  }
+  if (has_limit) {
+    x_min = any ? std::min(x_min, limit) : limit;
+    x_max = any ? std::max(x_max, limit) : limit;
+  }
+  const Axis x = nice_axis(x_min, x_max, 8);
+  const Axis y = nice_axis(y_min, y_max, 6);
+  const double bottom = kTop + kPlotHeight;
+  const auto px = [&](double value) { return scale(value, x, kLeft, kLeft + kPlotWidth); };
+  const auto py = [&](double value) { return scale(value, y, bottom, kTop); };
+
+  plovina::begin_svg(out, kWidth, kHeight);
+  print(out, "<text x=\"%.2f\" y=\"28\" font-size=\"16\" font-weight=\"bold\">%s</text>\n", kLeft,
+        text::kDesignsTitle.in(language));
+  print(out, "<text x=\"%.2f\" y=\"50\" font-size=\"12\">%s</text>\n", kLeft,
+        format_to_string(text::kDesignCount.in(language), static_cast<std::int64_t>(ranked.size()))
+            .c_str());
+  print(out,
+        "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"none\" "
+        "stroke=\"#444\"/>\n",
+        kLeft, kTop, kPlotWidth, kPlotHeight);
+  for (const double tick : ticks_of(y)) {
+    const double ty = py(tick);
+    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ddd\"/>\n", kLeft,
+          ty, kLeft + kPlotWidth, ty);
+    print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"end\">%s</text>\n",
+          kLeft - 6, ty + 4, tick_label(tick, y.step).c_str());
+  }
+  for (const double tick : ticks_of(x)) {
+    const double tx = px(tick);
+    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#ddd\"/>\n", tx,
+          kTop, tx, bottom);
+    print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"middle\">%s</text>\n",
+          tx, bottom + 16, tick_label(tick, x.step).c_str());
+  }
+  const std::string x_label = by_separation
+                                  ? std::string(text::kSeparationAxis.in(language))
+                                  : format_to_string(text::kFaceWidthAxis.in(language), unit);
+  print(out, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"13\" text-anchor=\"middle\">%s</text>\n",
+        kLeft + kPlotWidth / 2, bottom + 44, x_label.c_str());
+  print(out,
+        "<text transform=\"translate(%.2f,%.2f) rotate(-90)\" font-size=\"13\" "
+        "text-anchor=\"middle\">%s</text>\n",
+        kLeft - 70, kTop + kPlotHeight / 2,
+        format_to_string(text::kAreaAxis.in(language), unit).c_str());
+
+  // The target line.
+  if (has_limit) {
+    const double lx = px(limit);
+    const std::string label =
+        by_separation ? format_to_string(text::kFloatLine.in(language), limit)
+                      : format_to_string(text::kFaceWidthLine.in(language), limit, unit);
+    print(out,
+          "<line class=\"target\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" "
+          "stroke=\"#b3261e\" stroke-width=\"1.5\" stroke-dasharray=\"6,4\"/>\n"
+          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" fill=\"#b3261e\">%s</text>\n",
+          lx, kTop, lx, bottom, lx + 4, kTop + 14, label.c_str());
+  }
+
+  // The designs, one dot per pixel that holds any: a picture of many thousand designs stays a
+  // few hundred kilobytes.
+  std::set<std::pair<long, long>> drawn;
+  print(out, "<g class=\"designs\" fill=\"#1f4e9c\" fill-opacity=\"0.55\">\n");
+  const CompiledFormat<double, double> dot("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"2.2\"/>\n");
+  for (const Design& d : ranked) {
+    const double xd = x_of(d);
+    if (!std::isfinite(xd) || !std::isfinite(d.area)) continue;
+    const double cx = px(xd), cy = py(d.area);
+    if (!drawn.insert({std::lround(cx), std::lround(cy)}).second) continue;
+    dot.print(out, cx, cy);
+  }
+  print(out, "</g>\n");
+
+  // The chosen design.
+  if (!ranked.empty() && std::isfinite(x_of(ranked.front()))) {
+    const Design& c = ranked.front();
+    const double cx = px(x_of(c)), cy = py(c.area);
+    const std::string label =
+        format_to_string(text::kChosenMark.in(language), c.phi[0], c.phi[1], c.phi[2], c.phi[3]);
+    const bool left = cx > kLeft + kPlotWidth * 0.6;
+    print(out,
+          "<circle class=\"chosen\" cx=\"%.2f\" cy=\"%.2f\" r=\"7\" fill=\"none\" "
+          "stroke=\"#b3261e\" stroke-width=\"2.5\"/>\n"
+          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" fill=\"#b3261e\" "
+          "text-anchor=\"%s\">%s</text>\n",
+          cx, cy, left ? cx - 12 : cx + 12, cy - 10, left ? "end" : "start", label.c_str());
+  }
+  print(out, "</svg>\n");
+}
+
+}  // namespace tarvek::design

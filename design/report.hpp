@@ -1,0 +1,42 @@
+// What tarvek-design reports and writes: the console report in f0.txt's language, the chosen
+// design as f0.txt, every design that meets the targets as designs.csv, and designs.svg.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/search.hpp"
+#include "design/targets.hpp"
+#include "io/language.hpp"
+#include "io/output_stream.hpp"
+#include "io/run_files.hpp"
+
+namespace tarvek::design {
+
+// Line 1 of an earlier f0.txt, as tarvek reads it, and the language it chooses. A line tarvek
+// would not read whole (longer than its line buffer) is replaced by the language's keyword.
+struct LanguageLine {
+  Language language = Language::English;
+  std::string line = "ENGLISH\n";  // with its newline
+};
+LanguageLine read_language_line(RunFiles& files);
+
+// The shortest decimal text that reads back as exactly `value` (tarvek's scan reads f0.txt).
+std::string exact_decimal(double value);
+
+// The messages for a targets.txt that did not read, and for targets the valve train cannot meet.
+void report_targets_problem(OutputStream& console, const TargetsRead& read, Language language);
+void report_problem_problem(OutputStream& console, const ProblemRead& read, Language language);
+
+// The targets, the counts, and the chosen design with its margins and the runners-up; or, when
+// no design meets every target, the closest one and what it misses.
+void report_search(OutputStream& console, const DesignProblem& problem, const SearchResult& result,
+                   Language language);
+
+void write_f0(OutputStream& out, const std::string& language_line, const CamParameters& p);
+void write_designs_csv(OutputStream& out, const DesignProblem& problem,
+                       const std::vector<Design>& ranked);
+void write_designs_svg(OutputStream& out, const DesignProblem& problem,
+                       const std::vector<Design>& ranked, Language language);
+
+}  // namespace tarvek::design

@@ -1,0 +1,65 @@
+#include "design/run.hpp"
+
+#include <optional>
+
+#include "design/report.hpp"
+#include "design/search.hpp"
+#include "design/targets.hpp"
+#include "design/texts.hpp"
+#include "io/format.hpp"
+#include "plovina/outputs.hpp"
+#include "plovina/valvetrain/valvetrain.hpp"
+#include "plovina/valvetrain/valvetrain_input.hpp"
+
+namespace tarvek::design {
+
+int run_design(RunFiles& files, OutputStream& console, int threads) {
+  print(console, text::kDesignBanner);
+  const LanguageLine first = read_language_line(files);
+  const Language language = first.language;
+
+  InputStream targets_file;
+  if (!files.open_for_reading("targets.txt", targets_file)) {
+    print(console, text::kCannotOpenTargets.in(language));
+    return finish(console, kStatusStop);
+  }
+  const TargetsRead targets = read_targets(targets_file);
+  if (targets.problem != TargetsRead::Problem::None) {
+    report_targets_problem(console, targets, language);
+    return finish(console, kStatusStop);
+  }
+  std::optional<plovina::ValvetrainInput> valvetrain;
+  InputStream valvetrain_file;
+  if (files.open_for_reading("valvetrain.txt", valvetrain_file)) {
+    const plovina::ValvetrainRead read = plovina::read_valvetrain(valvetrain_file);
+    if (read.problem != plovina::ValvetrainRead::Problem::None) {
+      plovina::report_valvetrain_problem(console, read, language);
+      return finish(console, kStatusStop);
+    }
+    valvetrain = read.input;
+  }
+  const ProblemRead problem = make_problem(targets.targets, valvetrain ? &*valvetrain : nullptr);
+  if (problem.status != ProblemRead::Problem::None) {
+    report_problem_problem(console, problem, language);
+    return finish(console, kStatusStop);
+  }
+
+  const DesignProblem& P = problem.problem;
+  const SearchResult result = search_designs(P, {threads, nullptr});
+  report_search(console, P, result, language);
+  if (result.ranked.empty()) return finish(console, kStatusStop);
+
+  // The chosen design first: it is what tarvek reads next.
+  const Figures chosen = figures_of(P, result.ranked.front().phi);
+  static constexpr const char* kDesignOutputs[] = {"f0.txt", "designs.csv", "designs.svg"};
+  plovina::Outputs outputs(files, console, language, kDesignOutputs);
+  outputs.write("f0.txt", [&](OutputStream& out) { write_f0(out, first.line, chosen.p); });
+  outputs.write("designs.csv",
+                [&](OutputStream& out) { write_designs_csv(out, P, result.ranked); });
+  outputs.write("designs.svg",
+                [&](OutputStream& out) { write_designs_svg(out, P, result.ranked, language); });
+  if (outputs.status() == kStatusSuccess) print(console, text::kDesignSuccess.in(language));
+  return finish(console, outputs.status());
+}
+
+}  // namespace tarvek::design
