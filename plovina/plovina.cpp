@@ -51,14 +51,13 @@ void report_fractional_spans(OutputStream& console, const CamParameters& p, Lang
       if (s.before == kind) step = &s;
     }
     if (step == nullptr) {
-      print(console, text::kFractionalSpanUntabulated.in(language),
-            {names[d], span, span - std::trunc(span), division});
+      print(console, text::kFractionalSpanUntabulated.in(language), names[d], span,
+            span - std::trunc(span), division);
       continue;
     }
-    print(
-        console, text::kFractionalSpan.in(language),
-        {names[d], span, division, text::kDivisionName[static_cast<int>(step->after)].in(language),
-         step->phi, step->ds, step->dv, step->da});
+    print(console, text::kFractionalSpan.in(language), names[d], span, division,
+          text::kDivisionName[static_cast<int>(step->after)].in(language), step->phi, step->ds,
+          step->dv, step->da);
   }
 }
 

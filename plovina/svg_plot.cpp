@@ -328,8 +328,8 @@ void write_legend(OutputStream& out, const Legend& legend) {
     const std::string width =
         row.style.width > 0 ? format_to_string("%.2f", row.style.width + 0.4) : std::string("2");
     print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"%s stroke-width=\"%s\"/>\n",
-          row.sample.x, row.sample.y, row.sample.x + 24, row.sample.y,
-          stroke_of(row.style).c_str(), width.c_str());
+          row.sample.x, row.sample.y, row.sample.x + 24, row.sample.y, stroke_of(row.style).c_str(),
+          width.c_str());
     write_label(out, row.name);
   }
   print(out, "</g>\n");

@@ -271,8 +271,9 @@ inline constexpr Text<double, const char*, double, const char*> kLashBeyondRamp 
     "the flank opens the valve at its speed!\n",
     "WARNUNG: das Ventilspiel von %.4f %s wird nicht auf der Rampe ueberwunden (Uebersetzung mal "
     "H0: %.4f %s): die Flanke oeffnet das Ventil mit ihrer Geschwindigkeit!\n"};
-inline constexpr Text<double, const char*, double> kPeakValveLift = {"peak valve lift %.4f %s at %.2f degrees crank\n",
-                                        "groesster Ventilhub %.4f %s bei %.2f Grad KW\n"};
+inline constexpr Text<double, const char*, double> kPeakValveLift = {
+    "peak valve lift %.4f %s at %.2f degrees crank\n",
+    "groesster Ventilhub %.4f %s bei %.2f Grad KW\n"};
 inline constexpr Text kNoDynamics = {
     "the dynamics need moving_mass (or the part masses), spring_preload and spring_rate\n",
     "die Dynamik braucht moving_mass (oder die Einzelmassen), spring_preload und "
@@ -344,13 +345,17 @@ inline constexpr Text<double, const char*, const char*> kLargestAccelerationStep
 inline constexpr Text<double, const char*, const char*> kVelocityStep = {
     "WARNING: the velocity steps by %lf at %s/%s: an impact on every revolution!\n",
     "WARNUNG: die Geschwindigkeit springt um %lf bei %s/%s: ein Schlag bei jeder Umdrehung!\n"};
-inline constexpr Text<const char*, double, const char*, const char*, std::int64_t, double, double, double> kFractionalSpan = {
-    "WARNING: %s=%lf has a fraction: the table ends the %s at a whole degree and starts the %s "
-    "from there, so that at phi=%d it steps off the law by lift %lf, velocity %lf, acceleration "
-    "%lf!\n",
-    "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle beendet den %s bei einem ganzen Grad und "
-    "beginnt dort den %s, so dass sie bei phi=%d vom Hubgesetz abweicht um Hub %lf, "
-    "Geschwindigkeit %lf, Beschleunigung %lf!\n"};
+inline constexpr Text<const char*, double, const char*, const char*, std::int64_t, double, double,
+                      double>
+    kFractionalSpan = {
+        "WARNING: %s=%lf has a fraction: the table ends the %s at a whole degree and starts the %s "
+        "from there, so that at phi=%d it steps off the law by lift %lf, velocity %lf, "
+        "acceleration "
+        "%lf!\n",
+        "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle beendet den %s bei einem ganzen Grad "
+        "und "
+        "beginnt dort den %s, so dass sie bei phi=%d vom Hubgesetz abweicht um Hub %lf, "
+        "Geschwindigkeit %lf, Beschleunigung %lf!\n"};
 inline constexpr Text<const char*, double, double, const char*> kFractionalSpanUntabulated = {
     "WARNING: %s=%lf has a fraction: the table holds whole degrees and leaves the last %lf "
     "degrees of the %s untabulated!\n",
@@ -420,23 +425,26 @@ inline constexpr Text<std::int64_t, const char*> kValvetrainSolidNotBelow = {
     "...valvetrain.txt Zeile %d: %s muss unter installed_height liegen - Stop!\n"};
 
 // The elastic valve train's summary.
-inline constexpr Text<double, const char*, double, const char*, double, std::int64_t, double, double> kElasticHeader = {
-    "\nelastic valve train: stiffness %.1f N/%s, seat %.1f N/%s, damping ratio %.3f; %d speeds "
-    "from %.1f to %.1f rpm\n",
-    "\nelastischer Ventiltrieb: Steifigkeit %.1f N/%s, Ventilsitz %.1f N/%s, Daempfungsgrad "
-    "%.3f; %d Drehzahlen von %.1f bis %.1f U/min\n"};
+inline constexpr Text<double, const char*, double, const char*, double, std::int64_t, double,
+                      double>
+    kElasticHeader = {
+        "\nelastic valve train: stiffness %.1f N/%s, seat %.1f N/%s, damping ratio %.3f; %d speeds "
+        "from %.1f to %.1f rpm\n",
+        "\nelastischer Ventiltrieb: Steifigkeit %.1f N/%s, Ventilsitz %.1f N/%s, Daempfungsgrad "
+        "%.3f; %d Drehzahlen von %.1f bis %.1f U/min\n"};
 inline constexpr Text<double> kDynamicFloat = {"dynamic float speed %.1f rpm",
-                                       "dynamische Flattergrenze %.1f U/min"};
+                                               "dynamische Flattergrenze %.1f U/min"};
 inline constexpr Text<double> kNoDynamicFloat = {"no dynamic float up to %.1f rpm",
-                                         "kein dynamisches Flattern bis %.1f U/min"};
+                                                 "kein dynamisches Flattern bis %.1f U/min"};
 inline constexpr Text<double> kBesideRigid = {", rigid separation speed %.1f rpm\n",
-                                      ", starre Abhebedrehzahl %.1f U/min\n"};
+                                              ", starre Abhebedrehzahl %.1f U/min\n"};
 inline constexpr Text kBesideNoRigid = {", the rigid follower never leaves the cam\n",
                                         ", der starre Stoessel hebt nie ab\n"};
 inline constexpr Text<double, const char*, double, double, const char*> kLowestBounce = {
     "  lowest speed with a bounce above %.4f %s: %.1f rpm (%.4f %s)\n",
     "  niedrigste Drehzahl mit einem Prellen ueber %.4f %s: %.1f U/min (%.4f %s)\n"};
-inline constexpr Text<double, const char*> kNoBounce = {"  no bounce above %.4f %s\n", "  kein Prellen ueber %.4f %s\n"};
+inline constexpr Text<double, const char*> kNoBounce = {"  no bounce above %.4f %s\n",
+                                                        "  kein Prellen ueber %.4f %s\n"};
 inline constexpr Text<double, double> kLowestJump = {
     "  lowest speed with a jump (the valve tossed over the nose): %.1f rpm, from %.2f degrees "
     "crank\n",
@@ -448,8 +456,9 @@ inline constexpr Text kNoJump = {
 inline constexpr Text<double, double> kWorstSeatingBelow = {
     "worst seating velocity below it %.3f m/s at %.1f rpm\n",
     "hoechste Aufsetzgeschwindigkeit darunter %.3f m/s bei %.1f U/min\n"};
-inline constexpr Text<double, double> kWorstSeating = {"worst seating velocity %.3f m/s at %.1f rpm\n",
-                                       "hoechste Aufsetzgeschwindigkeit %.3f m/s bei %.1f U/min\n"};
+inline constexpr Text<double, double> kWorstSeating = {
+    "worst seating velocity %.3f m/s at %.1f rpm\n",
+    "hoechste Aufsetzgeschwindigkeit %.3f m/s bei %.1f U/min\n"};
 inline constexpr Text<std::int64_t, std::int64_t, std::int64_t> kRepeatsAfter = {
     "revolutions of the cam until the motion repeats: %d to %d (%d speeds)\n",
     "Nockenumdrehungen bis die Bewegung sich wiederholt: %d bis %d (%d Drehzahlen)\n"};
@@ -498,19 +507,20 @@ inline constexpr Text<double, const char*, double, const char*, double> kSpringH
 inline constexpr Text<double, const char*, double, const char*> kSpringRate = {
     "rate from the geometry %.3f N/%s, given %.3f N/%s\n",
     "Federrate aus der Geometrie %.3f N/%s, angegeben %.3f N/%s\n"};
-inline constexpr Text<double, const char*> kSpringRateOnly = {"rate from the geometry %.3f N/%s\n",
-                                         "Federrate aus der Geometrie %.3f N/%s\n"};
+inline constexpr Text<double, const char*> kSpringRateOnly = {
+    "rate from the geometry %.3f N/%s\n", "Federrate aus der Geometrie %.3f N/%s\n"};
 inline constexpr Text<double> kSpringRateDiffers = {
     "WARNING: the rate from the geometry is %.1f %% off the given spring_rate!\n",
     "WARNUNG: die Federrate aus der Geometrie weicht um %.1f %% von spring_rate ab!\n"};
 inline constexpr Text<double> kSurgeFrequency = {"first surge frequency %.1f Hz\n",
-                                         "erste Eigenfrequenz der Feder %.1f Hz\n"};
+                                                 "erste Eigenfrequenz der Feder %.1f Hz\n"};
 inline constexpr Text kSurgeOrders = {
     "orders of the valve acceleration above 2 %% of the largest that meet it within the sweep:\n",
     "Ordnungen der Ventilbeschleunigung ueber 2 %% der groessten, die sie im Drehzahlbereich "
     "treffen:\n"};
-inline constexpr Text<std::int64_t, double, double> kSurgeOrder = {"  order %d at %.1f rpm, %.1f %% of the largest\n",
-                                     "  Ordnung %d bei %.1f U/min, %.1f %% der groessten\n"};
+inline constexpr Text<std::int64_t, double, double> kSurgeOrder = {
+    "  order %d at %.1f rpm, %.1f %% of the largest\n",
+    "  Ordnung %d bei %.1f U/min, %.1f %% der groessten\n"};
 inline constexpr Text kNoSurgeOrder = {
     "no order of the valve acceleration above 2 %% of the largest meets it within the sweep\n",
     "keine Ordnung der Ventilbeschleunigung ueber 2 %% der groessten trifft sie im "
@@ -540,16 +550,20 @@ inline constexpr Text kSweepForcePanel = {"contact force at the cam (N)",
 inline constexpr Text kPeakForceLegend = {"peak", "hoechste"};
 inline constexpr Text kLeastForceLegend = {"least over the lift", "kleinste ueber den Hub"};
 inline constexpr Text kSeatingPanel = {"seating velocity (m/s)", "Aufsetzgeschwindigkeit (m/s)"};
-inline constexpr Text<const char*> kBouncePanel = {"bounce off the seat (%s)", "Prellen vom Sitz (%s)"};
-inline constexpr Text<double, const char*> kMaxBounceLegend = {"max_bounce %.4f %s", "max_bounce %.4f %s"};
-inline constexpr Text<double> kRigidMark = {"rigid separation %.0f rpm", "starres Abheben %.0f U/min"};
-inline constexpr Text<double> kFloatMark = {"dynamic float %.0f rpm", "dynamisches Flattern %.0f U/min"};
+inline constexpr Text<const char*> kBouncePanel = {"bounce off the seat (%s)",
+                                                   "Prellen vom Sitz (%s)"};
+inline constexpr Text<double, const char*> kMaxBounceLegend = {"max_bounce %.4f %s",
+                                                               "max_bounce %.4f %s"};
+inline constexpr Text<double> kRigidMark = {"rigid separation %.0f rpm",
+                                            "starres Abheben %.0f U/min"};
+inline constexpr Text<double> kFloatMark = {"dynamic float %.0f rpm",
+                                            "dynamisches Flattern %.0f U/min"};
 inline constexpr Text<double> kJumpMark = {"first jump %.0f rpm", "erstes Springen %.0f U/min"};
 inline constexpr Text kNotRepeatingLegend = {
     "the motion does not repeat (the valve floats)",
     "die Bewegung wiederholt sich nicht (das Ventil flattert)"};
 inline constexpr Text kSpeedAxis = {"engine speed (rpm)", "Motordrehzahl (U/min)"};
 inline constexpr Text<double> kDynamicLegend = {"%.0f rpm, elastic train",
-                                        "%.0f U/min, elastischer Ventiltrieb"};
+                                                "%.0f U/min, elastischer Ventiltrieb"};
 
 }  // namespace tarvek::text

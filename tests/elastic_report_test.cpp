@@ -23,6 +23,7 @@ namespace tarvek::plovina {
 namespace {
 
 using tarvek::testing::contains;
+using tarvek::testing::ends_with;
 using tarvek::testing::example_f0;
 using tarvek::testing::MemoryRun;
 using tarvek::testing::no_temporaries;
@@ -415,8 +416,11 @@ TEST(ElasticFiles, AFailedWriteKeepsTheEarlierFileAndTheOthersAreWritten) {
   run.tarvek.files.unwritable.insert("sweep.svg");
   run.plovina = run_plovina_on(run.tarvek.files);
   EXPECT_EQ(run.plovina.status, 2);
-  EXPECT_TRUE(
-      contains(run.plovina.console, "...cannot write sweep.svg (Permission denied) - Stop!\n"));
+  EXPECT_TRUE(contains(run.plovina.console, "...cannot write sweep.svg (Permission denied)\n"))
+      << run.plovina.console;
+  EXPECT_TRUE(ends_with(run.plovina.console,
+                        "...1 of the outputs not written or not removed (see above) - Stop!\n"))
+      << run.plovina.console;
   EXPECT_EQ(run.tarvek.file("sweep.svg"), "earlier picture");
   EXPECT_TRUE(run.tarvek.has("dynamics_sweep.csv"));
   EXPECT_TRUE(no_temporaries(run.tarvek.files));

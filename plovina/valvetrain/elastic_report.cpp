@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "io/format.hpp"
+#include "plovina/outputs.hpp"
 #include "plovina/texts.hpp"
 
 namespace tarvek::plovina {
@@ -153,73 +154,73 @@ void report_elastic(OutputStream& console, const ElasticAnalysis& analysis,
   const char* unit = unit_of(in);
   const double length = in.metres_per_unit;  // m per length unit
   const double to = sweep.speeds.empty() ? analysis.range.to : sweep.speeds.back().rpm;
-  print(console, text::kElasticHeader.in(language),
-        {in.train_stiffness * length, unit, in.seat_stiffness * length, unit, in.damping_ratio,
-         static_cast<std::int64_t>(sweep.speeds.size()), analysis.range.from, to});
+  print_figures(console, text::kElasticHeader, language, in.train_stiffness * length, unit,
+                in.seat_stiffness * length, unit, in.damping_ratio,
+                static_cast<std::int64_t>(sweep.speeds.size()), analysis.range.from, to);
 
   // The float speed beside the rigid one, and what decides it.
   if (sweep.floats) {
-    print(console, text::kDynamicFloat.in(language), {sweep.float_rpm});
+    print_figures(console, text::kDynamicFloat, language, sweep.float_rpm);
   } else {
-    print(console, text::kNoDynamicFloat.in(language), {to});
+    print_figures(console, text::kNoDynamicFloat, language, to);
   }
   if (rigid.possible) {
-    print(console, text::kBesideRigid.in(language), {rigid.rpm});
+    print_figures(console, text::kBesideRigid, language, rigid.rpm);
   } else {
     print(console, text::kBesideNoRigid.in(language));
   }
   const double limit = in.max_bounce / length;
   if (const ElasticResponse* r = sweep.bounces ? at_speed(sweep, sweep.bounce_rpm) : nullptr) {
-    print(console, text::kLowestBounce.in(language),
-          {limit, unit, sweep.bounce_rpm, r->bounce / length, unit});
+    print_figures(console, text::kLowestBounce, language, limit, unit, sweep.bounce_rpm,
+                  r->bounce / length, unit);
   } else {
-    print(console, text::kNoBounce.in(language), {limit, unit});
+    print_figures(console, text::kNoBounce, language, limit, unit);
   }
   const ElasticResponse* jumping = sweep.jumps ? at_speed(sweep, sweep.jump_rpm) : nullptr;
   if (const ContactLoss* jump = jumping ? first_loss(*jumping, LossKind::Jump) : nullptr) {
-    print(console, text::kLowestJump.in(language),
-          {sweep.jump_rpm, crank_of(event, jump->from_deg)});
+    print_figures(console, text::kLowestJump, language, sweep.jump_rpm,
+                  crank_of(event, jump->from_deg));
   } else {
     print(console, text::kNoJump.in(language));
   }
   const SweepSummary summary = summarise(sweep);
   if (summary.seats) {
-    const Text& worst = sweep.floats ? text::kWorstSeatingBelow : text::kWorstSeating;
-    print(console, worst.in(language), {summary.worst_seating_velocity, summary.worst_seating_rpm});
+    const Text<double, double>& worst =
+        sweep.floats ? text::kWorstSeatingBelow : text::kWorstSeating;
+    print_figures(console, worst, language, summary.worst_seating_velocity,
+                  summary.worst_seating_rpm);
   }
   if (summary.repeating > 0 && summary.fewest_revolutions == summary.most_revolutions) {
-    print(console, text::kRepeatsAfterAll.in(language),
-          {summary.fewest_revolutions, summary.repeating});
+    print_figures(console, text::kRepeatsAfterAll, language, summary.fewest_revolutions,
+                  summary.repeating);
   } else if (summary.repeating > 0) {
-    print(console, text::kRepeatsAfter.in(language),
-          {summary.fewest_revolutions, summary.most_revolutions, summary.repeating});
+    print_figures(console, text::kRepeatsAfter, language, summary.fewest_revolutions,
+                  summary.most_revolutions, summary.repeating);
   }
   if (summary.not_repeating > 0) {
-    print(console, text::kNotRepeating.in(language),
-          {summary.not_repeating, summary.first_not_repeating_rpm,
-           ElasticSettings{}.max_revolutions});
+    print_figures(console, text::kNotRepeating, language, summary.not_repeating,
+                  summary.first_not_repeating_rpm, ElasticSettings{}.max_revolutions);
   }
 
   // Each listed speed.
   for (const ElasticResponse& r : analysis.traced) {
     const double peak = in.rocker_ratio * r.peak_force, least = in.rocker_ratio * r.least_force;
     if (r.seats) {
-      print(console, text::kElasticAtSpeed.in(language),
-            {r.rpm, peak, least, r.seating_velocity, r.bounce / length, unit});
+      print_figures(console, text::kElasticAtSpeed, language, r.rpm, peak, least,
+                    r.seating_velocity, r.bounce / length, unit);
     } else {
-      print(console, text::kElasticAtSpeedNoSeat.in(language), {r.rpm, peak, least});
+      print_figures(console, text::kElasticAtSpeedNoSeat, language, r.rpm, peak, least);
     }
-    print(console, text::kElasticDeparture.in(language),
-          {r.residual / length, unit, r.difference / length, unit,
-           crank_of(event, r.difference_deg)});
+    print_figures(console, text::kElasticDeparture, language, r.residual / length, unit,
+                  r.difference / length, unit, crank_of(event, r.difference_deg));
     for (const ContactLoss& loss : r.losses) {
-      print(
-          console, text::kElasticLoss.in(language),
-          {text::kLossKind[static_cast<int>(loss.kind)].in(language),
-           crank_of(event, loss.from_deg), crank_of(event, loss.to_deg), loss.gap / length, unit});
+      print_figures(console, text::kElasticLoss, language,
+                    text::kLossKind[static_cast<int>(loss.kind)].in(language),
+                    crank_of(event, loss.from_deg), crank_of(event, loss.to_deg), loss.gap / length,
+                    unit);
     }
     if (sweep.floats && r.rpm >= sweep.float_rpm) {
-      print(console, text::kFloatsOnTheTrain.in(language), {r.rpm, sweep.float_rpm});
+      print_figures(console, text::kFloatsOnTheTrain, language, r.rpm, sweep.float_rpm);
     }
   }
 }
@@ -228,33 +229,33 @@ void report_spring(OutputStream& console, const SpringAnalysis& spring, const Va
                    Language language) {
   const char* unit = unit_of(in);
   const double length = in.metres_per_unit;
-  print(console, text::kSpringHeader.in(language),
-        {in.wire_diameter / length, unit, in.coil_diameter / length, unit, in.active_coils});
+  print_figures(console, text::kSpringHeader, language, in.wire_diameter / length, unit,
+                in.coil_diameter / length, unit, in.active_coils);
   if (in.has_rate) {
-    print(console, text::kSpringRate.in(language),
-          {spring.rate * length, unit, in.spring_rate * length, unit});
+    print_figures(console, text::kSpringRate, language, spring.rate * length, unit,
+                  in.spring_rate * length, unit);
     if (spring.rate_differs) {
-      print(console, text::kSpringRateDiffers.in(language),
-            {100 * (spring.rate - in.spring_rate) / in.spring_rate});
+      print_figures(console, text::kSpringRateDiffers, language,
+                    100 * (spring.rate - in.spring_rate) / in.spring_rate);
     }
   } else {
-    print(console, text::kSpringRateOnly.in(language), {spring.rate * length, unit});
+    print_figures(console, text::kSpringRateOnly, language, spring.rate * length, unit);
   }
-  print(console, text::kSurgeFrequency.in(language), {spring.surge_hz});
+  print_figures(console, text::kSurgeFrequency, language, spring.surge_hz);
   if (spring.has_orders) {
     if (spring.orders.empty()) {
       print(console, text::kNoSurgeOrder.in(language));
     } else {
       print(console, text::kSurgeOrders.in(language));
       for (const SurgeOrder& order : spring.orders) {
-        print(console, text::kSurgeOrder.in(language),
-              {order.order, order.rpm, 100 * order.amplitude / spring.largest_amplitude});
+        print_figures(console, text::kSurgeOrder, language, order.order, order.rpm,
+                      100 * order.amplitude / spring.largest_amplitude);
       }
     }
   }
   if (in.has_heights) {
-    print(console, text::kCoilBind.in(language),
-          {spring.bind.left / length, unit, spring.bind.travel / length, unit});
+    print_figures(console, text::kCoilBind, language, spring.bind.left / length, unit,
+                  spring.bind.travel / length, unit);
     if (spring.bind.left < 0) {
       print(console, text::kCoilsBind.in(language));
     } else if (spring.bind.close()) {
@@ -263,10 +264,10 @@ void report_spring(OutputStream& console, const SpringAnalysis& spring, const Va
   }
   if (in.has_preload && in.has_rate) {
     const double mpa = spring.stress / 1e6;
-    print(console, text::kSpringStress.in(language), {mpa, spring.full_lift_force, spring.wahl});
+    print_figures(console, text::kSpringStress, language, mpa, spring.full_lift_force, spring.wahl);
     if (in.has_allowable_spring_stress && spring.stress > in.allowable_spring_stress) {
-      print(console, text::kSpringStressTooHigh.in(language),
-            {mpa, in.allowable_spring_stress / 1e6});
+      print_figures(console, text::kSpringStressTooHigh, language, mpa,
+                    in.allowable_spring_stress / 1e6);
     }
   }
 }
@@ -278,28 +279,31 @@ void write_dynamics_sweep_csv(OutputStream& out, const ElasticAnalysis& analysis
   print(out,
         "rpm,jump,take_up,closing,seats,repeats,revolutions,peak_force_N,peak_force_crank_deg,"
         "least_force_N,least_force_crank_deg,");
-  print(out, "seating_velocity_m_s,seating_crank_deg,bounce_%s,bounce_crank_deg,residual_%s,",
-        {unit, unit});
-  print(out, "difference_%s,difference_crank_deg,losses\n", {unit});
-  const CompiledFormat flags("%.1f,%d,%d,%d,%d,%d,%d,");
-  const CompiledFormat forces("%lf,%lf,%lf,%lf,");
-  const CompiledFormat lifts("%lf,%lf,%lf,%lf,%lf,%lf,%lf,");
-  const CompiledFormat loss("%s%s %lf %lf %lf");
+  print(out, "seating_velocity_m_s,seating_crank_deg,bounce_%s,bounce_crank_deg,residual_%s,", unit,
+        unit);
+  print(out, "difference_%s,difference_crank_deg,losses\n", unit);
+  const CompiledFormat<double, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                       std::int64_t>
+      flags("%.1f,%d,%d,%d,%d,%d,%d,");
+  const CompiledFormat<double, double, double, double> forces("%lf,%lf,%lf,%lf,");
+  const CompiledFormat<double, double, double, double, double, double, double> lifts(
+      "%lf,%lf,%lf,%lf,%lf,%lf,%lf,");
+  const CompiledFormat<const char*, const char*, double, double, double> loss("%s%s %lf %lf %lf");
   static const char* const kKind[] = {"take_up", "jump", "closing"};
   for (const ElasticResponse& r : analysis.sweep.speeds) {
     const auto has = [&](LossKind kind) { return first_loss(r, kind) != nullptr ? 1 : 0; };
-    flags.print(out, {r.rpm, has(LossKind::Jump), has(LossKind::TakeUp), has(LossKind::Closing),
-                      r.seats ? 1 : 0, r.repeats ? 1 : 0, r.revolutions});
-    forces.print(out, {in.rocker_ratio * r.peak_force, crank_of(event, r.peak_force_deg),
-                       in.rocker_ratio * r.least_force, crank_of(event, r.least_force_deg)});
-    lifts.print(out, {r.seating_velocity, crank_of(event, r.seating_deg), r.bounce / length,
-                      crank_of(event, r.bounce_deg), r.residual / length, r.difference / length,
-                      crank_of(event, r.difference_deg)});
+    flags.print(out, r.rpm, has(LossKind::Jump), has(LossKind::TakeUp), has(LossKind::Closing),
+                r.seats ? 1 : 0, r.repeats ? 1 : 0, r.revolutions);
+    forces.print(out, in.rocker_ratio * r.peak_force, crank_of(event, r.peak_force_deg),
+                 in.rocker_ratio * r.least_force, crank_of(event, r.least_force_deg));
+    lifts.print(out, r.seating_velocity, crank_of(event, r.seating_deg), r.bounce / length,
+                crank_of(event, r.bounce_deg), r.residual / length, r.difference / length,
+                crank_of(event, r.difference_deg));
     // Each loss: its kind, from and to in crank degrees, the widest gap; ';' between them.
     for (std::size_t i = 0; i < r.losses.size(); ++i) {
       const ContactLoss& l = r.losses[i];
-      loss.print(out, {i == 0 ? "" : ";", kKind[static_cast<int>(l.kind)],
-                       crank_of(event, l.from_deg), crank_of(event, l.to_deg), l.gap / length});
+      loss.print(out, i == 0 ? "" : ";", kKind[static_cast<int>(l.kind)],
+                 crank_of(event, l.from_deg), crank_of(event, l.to_deg), l.gap / length);
     }
     print(out, "\n");
   }
@@ -309,9 +313,10 @@ void write_valve_dynamic_csv(OutputStream& out, const ElasticAnalysis& analysis,
                              const std::vector<ValveRow>& event, const ValvetrainInput& in) {
   const char* unit = unit_of(in);
   const double length = in.metres_per_unit;
-  print(out, "rpm,crank_deg,kinematic_lift_%s,dynamic_lift_%s,velocity_m_s,contact_force_N\n",
-        {unit, unit});
-  const CompiledFormat row("%.1f,%lf,%lf,%lf,%lf,%lf\n");
+  print(out, "rpm,crank_deg,kinematic_lift_%s,dynamic_lift_%s,velocity_m_s,contact_force_N\n", unit,
+        unit);
+  const CompiledFormat<double, double, double, double, double, double> row(
+      "%.1f,%lf,%lf,%lf,%lf,%lf\n");
   for (const ElasticResponse& r : analysis.traced) {
     if (r.trace.empty()) continue;
     // One revolution of the cam, two crank degrees to each of its degrees.
@@ -319,8 +324,8 @@ void write_valve_dynamic_csv(OutputStream& out, const ElasticAnalysis& analysis,
     for (int crank = 0; crank < 720; ++crank) {
       const double cam = crank / 2.0;
       const ElasticPoint p = reader.at(cam);
-      row.print(out, {r.rpm, crank_of(event, cam), p.x / length, p.y / length, p.velocity,
-                      in.rocker_ratio * p.force});
+      row.print(out, r.rpm, crank_of(event, cam), p.x / length, p.y / length, p.velocity,
+                in.rocker_ratio * p.force);
     }
   }
 }

@@ -77,7 +77,8 @@ void report_window(OutputStream& console, const std::vector<ValveRow>& event, do
   const LiftWindow w = lift_window(event, threshold, in, of);
   const bool tappet = of == LiftOf::Tappet;
   if (!w.reached) {
-    print(console, (tappet ? text::kTappetDurationNotReached : text::kDurationNotReached).in(language),
+    print(console,
+          (tappet ? text::kTappetDurationNotReached : text::kDurationNotReached).in(language),
           label);
     return;
   }
