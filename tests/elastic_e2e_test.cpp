@@ -110,5 +110,39 @@ TEST_F(ElasticE2E, ABadSweepKeepsTheEarlierFiles) {
   EXPECT_TRUE(no_temporaries(box));
 }
 
+// The valve train without the line that starts with `name`.
+std::string without(std::string text, const std::string& name) {
+  const std::size_t at = text.find("\n" + name) + 1;
+  return text.erase(at, text.find('\n', at) + 1 - at);
+}
+
+// Without train_stiffness there is no sweep: the earlier run's sweep files are removed and
+// named, the rigid analysis's files written anew, and the run succeeds. Without rpm the sweep
+// stays and valve_dynamic.csv, which holds the listed speeds, goes.
+TEST_F(ElasticE2E, ARunWithoutTheTrainRemovesTheEarlierSweep) {
+  const auto removed = [](const char* name) {
+    return std::string("...removed: ") + name +
+           ", left by an earlier run (this run does not make it)\n";
+  };
+  box.write("valvetrain.txt", without(valvetrain, "train_stiffness"));
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0) << box.console();
+  for (const char* name : {"dynamics_sweep.csv", "valve_dynamic.csv", "sweep.svg"}) {
+    EXPECT_FALSE(box.exists(name)) << name;
+    EXPECT_TRUE(contains(box.console(), removed(name))) << name << box.console();
+  }
+  EXPECT_TRUE(contains(box.console(), "written: dynamics.svg\n")) << box.console();
+  EXPECT_FALSE(contains(box.console(), "Stop!")) << box.console();
+
+  box.write("valvetrain.txt", valvetrain);
+  ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
+  ASSERT_TRUE(box.exists("valve_dynamic.csv"));
+  box.write("valvetrain.txt", without(valvetrain, "rpm"));
+  EXPECT_EQ(box.run(PLOVINA_BINARY), 0) << box.console();
+  EXPECT_TRUE(box.exists("dynamics_sweep.csv"));
+  EXPECT_TRUE(box.exists("sweep.svg"));
+  EXPECT_FALSE(box.exists("valve_dynamic.csv"));
+  EXPECT_TRUE(contains(box.console(), removed("valve_dynamic.csv"))) << box.console();
+}
+
 }  // namespace
 }  // namespace tarvek

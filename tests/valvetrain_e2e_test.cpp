@@ -138,7 +138,8 @@ TEST_F(ValvetrainE2E, BadInputKeepsTheEarlierAnalysis) {
 // this run does not write is removed and named.
 TEST_F(ValvetrainE2E, NoAnalysisOfAnEarlierCamStays) {
   ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
-  const char* analysis[] = {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"};
+  const char* analysis[] = {"valve_lift.csv",     "valve_lift.foam",   "dynamics.svg",
+                            "dynamics_sweep.csv", "valve_dynamic.csv", "sweep.svg"};
   for (const char* name : analysis) ASSERT_TRUE(box.exists(name)) << name;
   box.write("f0.txt", "ENGLISH\n30 200 30 45 0.3 9 0.9 18\n");  // the rise passes 180 degrees
   ASSERT_EQ(box.run(TARVEK_BINARY), 0);
