@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,28 +12,44 @@
 namespace tarvek::plovina {
 namespace {
 
-// Three panels one below the other.
-constexpr PlotPage kPage = {3, 70, 200, 64, 8, "#ddd"};
-const char* const kRigidColour = "#555";
-const char* const kFloatColour = "#b3261e";
-const char* const kJumpColour = "#e65100";
-
-// A text with its conversions filled in.
-std::string filled(const char* format, std::initializer_list<FormatArg> args) {
-  std::string text;
-  OutputStream out;
-  out.attach_memory(&text);
-  print(out, format, args);
-  out.flush();
-  return text;
+// Three panels one below the other; room beside them for the legend.
+PlotPage page_of(double legend) {
+  return {3, 70, 200, 64, 8, "#ddd", legend};
 }
+
+// Each quantity its own line, for the one legend beside the panels.
+const LineStyle kPeakStyle{"#1f77b4", ""};
+const LineStyle kLeastStyle{"#2ca02c", ""};
+const LineStyle kSeatingStyle{"#9467bd", ""};
+const LineStyle kBounceStyle{"#8c564b", ""};
+const LineStyle kLimitStyle{"#b3261e", "10,3,2,3"};
+// The speeds marked across every panel.
+const LineStyle kRigidStyle{"#555", "5,3"};
+const LineStyle kFloatStyle{"#b3261e", "5,3"};
+const LineStyle kJumpStyle{"#e65100", "5,3"};
+// The speeds whose motion does not repeat, shaded; in the legend a bar of the shade.
+const char* const kShade = "#eee";
+const LineStyle kShadeStyle{"#e0e0e0", "", 10};
 
 // One quantity over the speeds.
 struct Series {
-  std::vector<double> value;  // one per speed
-  const char* colour;
-  std::string legend;
-  bool dashed = false;
+  std::vector<double> value;  // one per speed; NaN leaves a gap
+  LineStyle style;
+};
+
+// A speed marked by a vertical line, and its name.
+struct Mark {
+  double rpm = 0;
+  LineStyle style;
+  std::string name;
+};
+
+struct Panel {
+  PlotPage page;
+  int index = 0;
+  Axis x, y;
+  double top() const { return page.panel_top(index); }
+  double bottom() const { return top() + page.panel; }
 };
 
 // The value axis: zero and every value of the speeds that repeat (the others, the valve
@@ -54,12 +69,10 @@ Axis value_axis(const ElasticSweep& sweep, const std::vector<Series>& series) {
   return nice_axis(0, high > 0 ? high : 1, 5);
 }
 
-struct Panel {
-  int index = 0;
-  double top = 0;
-  Axis x, y;
-  double bottom() const { return top + kPage.panel; }
-};
+bool any_not_repeating(const ElasticSweep& sweep) {
+  return std::any_of(sweep.speeds.begin(), sweep.speeds.end(),
+                     [](const ElasticResponse& r) { return !r.repeats; });
+}
 
 // Shading behind the speeds whose motion does not repeat: each reaches half a step either side.
 void write_not_repeating(OutputStream& out, const Panel& panel, const ElasticSweep& sweep) {
@@ -70,83 +83,85 @@ void write_not_repeating(OutputStream& out, const Panel& panel, const ElasticSwe
     const double after =
         i + 1 < speeds.size() ? (speeds[i].rpm + speeds[i + 1].rpm) / 2 : speeds[i].rpm;
     const double x0 = plot_x(before, panel.x), x1 = plot_x(after, panel.x);
-    print(out, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"#eee\"/>\n",
-          {x0, panel.top, std::max(x1 - x0, 1.0), kPage.panel});
+    print(out,
+          "<rect class=\"not-repeating\" x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" "
+          "fill=\"%s\"/>\n",
+          x0, panel.top(), std::max(x1 - x0, 1.0), panel.page.panel, kShade);
   }
 }
 
-// The shading's legend below the curves' legend, when any speed is shaded.
-void write_not_repeating_legend(OutputStream& out, const Panel& panel, const ElasticSweep& sweep,
-                                std::size_t row, Language language) {
-  const bool any = std::any_of(sweep.speeds.begin(), sweep.speeds.end(),
-                               [](const ElasticResponse& r) { return !r.repeats; });
-  if (!any) return;
-  const double ly = panel.top + 18 + 16 * static_cast<double>(row), lx = kPlotLeft + 12;
-  print(out,
-        "<rect x=\"%.2f\" y=\"%.2f\" width=\"24\" height=\"10\" fill=\"#eee\" "
-        "stroke=\"#ccc\"/>\n<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-        {lx, ly - 9, lx + 30, ly, text::kNotRepeatingLegend.in(language)});
-}
-
-// A vertical mark across the panel at a speed, labelled in the first panel.
-void write_mark(OutputStream& out, const Panel& panel, double rpm, const char* colour,
-                const std::string& label, double label_row) {
-  if (rpm < panel.x.lo || rpm > panel.x.hi) return;
-  const double px = plot_x(rpm, panel.x);
-  print(out,
-        "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.5\" "
-        "stroke-dasharray=\"5,3\"/>\n",
-        {px, panel.top, px, panel.bottom(), colour});
-  if (panel.index != 0) return;
-  print(out,
-        "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" fill=\"%s\" text-anchor=\"end\" "
-        "stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">%s</text>\n",
-        {px - 4, panel.top + 16 + 16 * label_row, colour, label.c_str()});
-}
-
-void write_series(OutputStream& out, const Panel& panel, const ElasticSweep& sweep,
-                  const std::vector<Series>& series) {
-  // The curves, cut at the frame.
+// The curves, cut at the frame, one polyline per run of speeds with a value and a dot at each
+// speed while the dots stay apart; the points drawn, for the marks' names to keep clear of.
+std::vector<PagePoint> write_series(OutputStream& out, const Panel& panel,
+                                    const ElasticSweep& sweep, const std::vector<Series>& series) {
   print(out,
         "<clipPath id=\"sweep-panel-%d\"><rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" "
         "height=\"%.2f\"/></clipPath>\n<g clip-path=\"url(#sweep-panel-%d)\">\n",
-        {panel.index, kPlotLeft, panel.top, kPlotWidth, kPage.panel, panel.index});
+        panel.index, kPlotLeft, panel.top(), kPlotWidth, panel.page.panel, panel.index);
   const bool dots = sweep.speeds.size() <= 60;
+  std::vector<PagePoint> drawn;
   for (const Series& s : series) {
-    const char* dash = s.dashed ? " stroke-dasharray=\"6,4\"" : "";
-    // One polyline per run of speeds with a value, a dot at each speed.
+    const std::string stroke = stroke_of(s.style);
     std::vector<PagePoint> line;
     for (std::size_t i = 0; i <= s.value.size(); ++i) {
       if (i < s.value.size() && std::isfinite(s.value[i])) {
         line.push_back({plot_x(sweep.speeds[i].rpm, panel.x),
-                        scale(s.value[i], panel.y, panel.bottom(), panel.top)});
+                        scale(s.value[i], panel.y, panel.bottom(), panel.top())});
         continue;
       }
       if (line.empty()) continue;
-      print(out, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\"%s points=\"",
-            {s.colour, dash});
+      print(out, "<polyline fill=\"none\"%s stroke-width=\"1.6\" points=\"", stroke.c_str());
       write_points(out, line);
       print(out, "\"/>\n");
       for (const PagePoint& p : line) {
-        if (!dots || s.dashed) break;
-        print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"2.2\" fill=\"%s\"/>\n",
-              {p.x, p.y, s.colour});
+        if (!dots || *s.style.dashes != '\0') break;
+        print(out, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"2.2\" fill=\"%s\"/>\n", p.x, p.y,
+              s.style.colour);
       }
+      drawn.insert(drawn.end(), line.begin(), line.end());
       line.clear();
     }
   }
   print(out, "</g>\n");
-  // The legend, top left, one line per curve; a lone curve is named by the panel's title.
-  for (std::size_t k = 0; k < series.size() && series.size() > 1; ++k) {
-    const Series& s = series[k];
-    const double ly = panel.top + 18 + 16 * static_cast<double>(k), lx = kPlotLeft + 12;
+  return drawn;
+}
+
+// The marks' lines across a panel, at the speeds the axis shows.
+void write_marks(OutputStream& out, const Panel& panel, const std::vector<Mark>& marks) {
+  for (const Mark& m : marks) {
+    if (m.rpm < panel.x.lo || m.rpm > panel.x.hi) continue;
+    const double px = plot_x(m.rpm, panel.x);
     print(out,
-          "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
-          "stroke-width=\"2\"%s/>\n"
-          "<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\">%s</text>\n",
-          {lx, ly - 4, lx + 24, ly - 4, s.colour, s.dashed ? " stroke-dasharray=\"6,4\"" : "",
-           lx + 30, ly, s.legend.c_str()});
+          "<line class=\"mark\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"%s "
+          "stroke-width=\"1.5\"/>\n",
+          px, panel.top(), px, panel.bottom(), stroke_of(m.style).c_str());
   }
+}
+
+// The marks' names in the first panel, each beside its line near the top, left of it first,
+// then lower or right of it, clear of the curves and of each other.
+void write_mark_names(OutputStream& out, const Panel& panel, const std::vector<Mark>& marks,
+                      const std::vector<PagePoint>& curves) {
+  LabelLayout names({kPlotLeft, panel.top(), kPlotLeft + kPlotWidth, panel.bottom()});
+  names.keep_clear(curves);
+  for (const Mark& m : marks) {
+    if (m.rpm < panel.x.lo || m.rpm > panel.x.hi) continue;
+    const double px = plot_x(m.rpm, panel.x);
+    names.keep_clear(std::vector<PagePoint>{{px, panel.top()}, {px, panel.bottom()}});
+  }
+  for (const Mark& m : marks) {
+    if (m.rpm < panel.x.lo || m.rpm > panel.x.hi) continue;
+    const double px = plot_x(m.rpm, panel.x);
+    Label name = label_at(m.name, px - 5, panel.top() + 16, 12, Align::End);
+    name.fill = m.style.colour;
+    std::vector<PagePoint> offsets;
+    for (double down = 0; down <= panel.page.panel - 24; down += 8) {
+      offsets.push_back({0, down});
+      offsets.push_back({name.width() + 10, down});
+    }
+    names.place_first(name, offsets);
+  }
+  for (const Label& name : names.labels()) write_label(out, name, "mark");
 }
 
 }  // namespace
@@ -163,12 +178,10 @@ void write_sweep_svg(OutputStream& out, const ElasticSweep& sweep, const Valvetr
   }
   const Axis x{lo, hi, 1};
   const Axis ticks = nice_axis(lo, hi, 10);
-  begin_plot_page(out, kPage, text::kSweepTitle.in(language));
 
-  Series peak{{}, "#1f4e9c", text::kPeakForceLegend.in(language)};
-  Series least{{}, "#2e7d32", text::kLeastForceLegend.in(language)};
-  Series seating{{}, "#1f4e9c", text::kSeatingPanel.in(language)};
-  Series bounce{{}, "#1f4e9c", filled(text::kBouncePanel.in(language), {unit})};
+  // The quantities over the speeds.
+  Series peak{{}, kPeakStyle}, least{{}, kLeastStyle}, seating{{}, kSeatingStyle};
+  Series bounce{{}, kBounceStyle};
   for (const ElasticResponse& r : speeds) {
     peak.value.push_back(in.rocker_ratio * r.peak_force);
     least.value.push_back(in.rocker_ratio * r.least_force);
@@ -176,34 +189,57 @@ void write_sweep_svg(OutputStream& out, const ElasticSweep& sweep, const Valvetr
     seating.value.push_back(r.seats ? r.seating_velocity : std::nan(""));
     bounce.value.push_back(r.bounce / length);
   }
-  Series limit{std::vector<double>(speeds.size(), in.max_bounce / length), kFloatColour,
-               filled(text::kMaxBounceLegend.in(language), {in.max_bounce / length, unit}), true};
+  const Series limit{std::vector<double>(speeds.size(), in.max_bounce / length), kLimitStyle};
+  const std::string bounce_title = format_to_string(text::kBouncePanel.in(language), unit);
+
+  // The speeds marked: the rigid separation, the dynamic float and, when it is not the float
+  // itself, the first jump.
+  std::vector<Mark> marks;
+  if (rigid.possible) {
+    marks.push_back(
+        {rigid.rpm, kRigidStyle, format_to_string(text::kRigidMark.in(language), rigid.rpm)});
+  }
+  if (sweep.floats) {
+    marks.push_back({sweep.float_rpm, kFloatStyle,
+                     format_to_string(text::kFloatMark.in(language), sweep.float_rpm)});
+  }
+  if (sweep.jumps && sweep.jump_rpm != sweep.float_rpm) {
+    marks.push_back({sweep.jump_rpm, kJumpStyle,
+                     format_to_string(text::kJumpMark.in(language), sweep.jump_rpm)});
+  }
+
+  // One legend for all panels, beside them.
+  std::vector<LegendEntry> entries = {
+      {kPeakStyle, text::kPeakForceLegend.in(language).text()},
+      {kLeastStyle, text::kLeastForceLegend.in(language).text()},
+      {kSeatingStyle, text::kSeatingPanel.in(language).text()},
+      {kBounceStyle, bounce_title},
+      {kLimitStyle,
+       format_to_string(text::kMaxBounceLegend.in(language), in.max_bounce / length, unit)}};
+  for (const Mark& m : marks) entries.push_back({m.style, m.name});
+  if (any_not_repeating(sweep)) {
+    entries.push_back({kShadeStyle, text::kNotRepeatingLegend.in(language).text()});
+  }
+  const PlotPage unsized = page_of(0);
+  const Legend legend = legend_beside_plot(entries, unsized.panel_top(0), unsized.plot_bottom());
+  const PlotPage page = page_of(legend.width);
+  begin_plot_page(out, page, text::kSweepTitle.in(language));
 
   const std::vector<Series> panels[3] = {{peak, least}, {seating}, {bounce, limit}};
-  const char* titles[3] = {text::kSweepForcePanel.in(language), text::kSeatingPanel.in(language),
-                           bounce.legend.c_str()};
+  const char* titles[3] = {text::kSweepForcePanel.in(language).text(),
+                           text::kSeatingPanel.in(language).text(), bounce_title.c_str()};
   for (int i = 0; i < 3; ++i) {
-    const Panel panel{i, kPage.panel_top(i), x, value_axis(sweep, panels[i])};
-    write_frame(out, kPage, panel.top, panel.y, titles[i]);
+    const Panel panel{page, i, x, value_axis(sweep, panels[i])};
+    write_frame(out, page, panel.top(), panel.y, titles[i]);
     write_not_repeating(out, panel, sweep);
-    write_angle_ticks(out, x, ticks, panel.top, panel.bottom());
-    write_series(out, panel, sweep, panels[i]);
-    if (i == 0) write_not_repeating_legend(out, panel, sweep, panels[i].size(), language);
-    if (rigid.possible) {
-      write_mark(out, panel, rigid.rpm, kRigidColour,
-                 filled(text::kRigidMark.in(language), {rigid.rpm}), 0);
-    }
-    if (sweep.floats) {
-      write_mark(out, panel, sweep.float_rpm, kFloatColour,
-                 filled(text::kFloatMark.in(language), {sweep.float_rpm}), 1);
-    }
-    if (sweep.jumps && sweep.jump_rpm != sweep.float_rpm) {
-      write_mark(out, panel, sweep.jump_rpm, kJumpColour,
-                 filled(text::kJumpMark.in(language), {sweep.jump_rpm}), 2);
-    }
+    write_angle_ticks(out, x, ticks, panel.top(), panel.bottom());
+    const std::vector<PagePoint> drawn = write_series(out, panel, sweep, panels[i]);
+    write_marks(out, panel, marks);
+    if (i == 0) write_mark_names(out, panel, marks, drawn);
     print(out, "</g>\n");
   }
-  end_plot_page(out, kPage.plot_bottom() + 40, text::kSpeedAxis.in(language));
+  write_legend(out, legend);
+  end_plot_page(out, page.plot_bottom() + 40, text::kSpeedAxis.in(language));
 }
 
 }  // namespace tarvek::plovina
