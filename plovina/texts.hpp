@@ -232,6 +232,7 @@ inline constexpr Text kUnitMm = {" mm", " mm"};
 inline constexpr Text kUnitIn = {" in", " in"};
 inline constexpr Text kUnitKg = {" kg", " kg"};
 inline constexpr Text kUnitKgM2 = {" kg m^2", " kg m^2"};
+inline constexpr Text kUnitKgPerM3 = {" kg/m^3", " kg/m^3"};
 inline constexpr Text kUnitN = {" N", " N"};
 inline constexpr Text kUnitNPerMm = {" N/mm", " N/mm"};
 inline constexpr Text kUnitNPerIn = {" N/in", " N/in"};

@@ -95,7 +95,7 @@ TEST(ElasticInput, SweepWithBlanksAndOfOneSpeed) {
   ASSERT_EQ(one.problem, Problem::None);
   EXPECT_EQ(one.input.sweep_to, 6000);
   // 1000 speeds exactly is the most.
-  EXPECT_EQ(read_text("sweep = 1..1000/1\n").problem, Problem::None);
+  EXPECT_EQ(read_text("sweep = 100..1099/1\n").problem, Problem::None);
 }
 
 // Every new way to be wrong: the problem, its line and name, and the message it prints.
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "sweep", "sweep must start above zero and step by more than zero"},
         BadCase{"SweepBackwards", "sweep = 9000..1000/100\n", Problem::SweepBackwards, 1, "sweep",
                 "sweep must not end below where it starts"},
-        BadCase{"SweepTooLong", "sweep = 1..1001/1\n", Problem::SweepTooLong, 1, "sweep",
+        BadCase{"SweepTooLong", "sweep = 100..1100/1\n", Problem::SweepTooLong, 1, "sweep",
                 "sweep holds more than 1000 speeds"},
         BadCase{"TrainNotPositive", "train_stiffness = 0\n", Problem::NotPositive, 1,
                 "train_stiffness", "train_stiffness must be greater than zero"},
@@ -197,6 +197,100 @@ INSTANTIATE_TEST_SUITE_P(
                 Problem::RepeatedName, 2, "train_stiffness",
                 "train_stiffness is given a second time"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.scenario); });
+
+// Every name's plausible range, bounds included, in millimetres and, for lengths and
+// stiffnesses, in inches; a value outside is named with its line and the range.
+TEST(ElasticInput, RangesIncludeTheirBounds) {
+  const ValvetrainRead low = read_text(
+      "train_stiffness = 10\ndamping_ratio = 0\nseat_stiffness = 10\nsweep = 100..100/1\n"
+      "wire_diameter = 0.1\ncoil_diameter = 0.5\nactive_coils = 1\n"
+      "spring_shear_modulus = 1000\nspring_density = 1000\ninstalled_height = 1\n"
+      "solid_height = 0.5\nfriction_coefficient = 0\nmax_bounce = 0.001\n"
+      "allowable_spring_stress = 10\n");
+  EXPECT_EQ(low.problem, Problem::None) << low.line << " " << low.name;
+  const ValvetrainRead high = read_text(
+      "unit = in\ntrain_stiffness = 25000000\ndamping_ratio = 1\nseat_stiffness = 250000000\n"
+      "sweep = 100000..100000/1\nwire_diameter = 2\ncoil_diameter = 20\nactive_coils = 100\n"
+      "spring_shear_modulus = 1000000\nspring_density = 25000\ninstalled_height = 80\n"
+      "solid_height = 0.02\nfriction_coefficient = 1\nmax_bounce = 0.4\n"
+      "allowable_spring_stress = 10000\n");
+  EXPECT_EQ(high.problem, Problem::None) << high.line << " " << high.name;
+}
+
+struct RangeCase {
+  const char* scenario;
+  const char* text;
+  int line;
+  const char* name;
+  const char* value;  // as the message writes it
+  const char* range;  // "LOW to HIGH UNIT"
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.scenario;
+}
+
+class ElasticRanges : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(ElasticRanges, NamesTheLineAndTheRange) {
+  const RangeCase& c = GetParam();
+  const ValvetrainRead read = read_text(c.text);
+  EXPECT_EQ(read.problem, Problem::OutOfRange);
+  EXPECT_EQ(read.line, c.line);
+  EXPECT_EQ(read.name, c.name);
+  EXPECT_EQ(read.value, c.value);
+  MemoryRun run = run_in_memory(example_f0());
+  run.files.files["valvetrain.txt"] = c.text;
+  const PlovinaRun plovina = run_plovina_on(run.files);
+  EXPECT_EQ(plovina.status, 2);
+  const std::string message = "...valvetrain.txt line " + std::to_string(c.line) + ": " + c.name +
+                              " = " + c.value + " lies outside the plausible range, " + c.range +
+                              " - Stop!\n";
+  EXPECT_TRUE(plovina.console.ends_with(message)) << plovina.console;
+  EXPECT_FALSE(run.has("valve_lift.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elastic, ElasticRanges,
+    ::testing::Values(
+        RangeCase{"TrainOfAMegaNewtonPerMicron", "train_stiffness = 1e9\n", 1, "train_stiffness",
+                  "1e9", "10 to 1000000 N/mm"},
+        RangeCase{"TrainInNPerMmBesideInches", "unit = in\ntrain_stiffness = 100\n", 2,
+                  "train_stiffness", "100", "250 to 25000000 N/in"},
+        RangeCase{"DampingPastCritical", "train_stiffness = 25000\ndamping_ratio = 1.5\n", 2,
+                  "damping_ratio", "1.5", "0 to 1"},
+        RangeCase{"SeatOfPaper", "train_stiffness = 25000\nseat_stiffness = 1\n", 2,
+                  "seat_stiffness", "1", "10 to 10000000 N/mm"},
+        RangeCase{"SweepFromBelowAnEngine", "sweep = 50..9000/100\n", 1, "sweep", "50..9000/100",
+                  "100 to 100000 rpm"},
+        RangeCase{"SweepToPastAnEngine", "sweep = 1000..1e6/1000\n", 1, "sweep", "1000..1e6/1000",
+                  "100 to 100000 rpm"},
+        RangeCase{"WireOfAHair", "wire_diameter = 0.01\n", 1, "wire_diameter", "0.01",
+                  "0.1 to 50 mm"},
+        RangeCase{"WireInMmBesideInches", "unit = in\nwire_diameter = 4\n", 2, "wire_diameter", "4",
+                  "0.004 to 2 in"},
+        RangeCase{"CoilOfAMetre", "coil_diameter = 1000\n", 1, "coil_diameter", "1000",
+                  "0.5 to 500 mm"},
+        RangeCase{"HalfACoil", "active_coils = 0.5\n", 1, "active_coils", "0.5", "1 to 100"},
+        RangeCase{"ModulusInPascals", "spring_shear_modulus = 79.3e9\n", 1, "spring_shear_modulus",
+                  "79.3e9", "1000 to 1000000 MPa"},
+        RangeCase{"DensityInGramsPerCc", "spring_density = 7.85\n", 1, "spring_density", "7.85",
+                  "1000 to 25000 kg/m^3"},
+        RangeCase{"InstalledInMetres", "installed_height = 1e5\n", 1, "installed_height", "1e5",
+                  "1 to 2000 mm"},
+        RangeCase{"SolidInMmBesideInches", "unit = in\nsolid_height = 3000\n", 2, "solid_height",
+                  "3000", "0.02 to 80 in"},
+        RangeCase{"FrictionAboveOne", "friction_coefficient = 8\n", 1, "friction_coefficient", "8",
+                  "0 to 1"},
+        RangeCase{"BounceOfAnAtom", "train_stiffness = 25000\nmax_bounce = 1e-9\n", 2, "max_bounce",
+                  "1e-9", "0.001 to 10 mm"},
+        RangeCase{"BounceInMmBesideInches", "unit = in\ntrain_stiffness = 635000\nmax_bounce = 1\n",
+                  3, "max_bounce", "1", "0.00004 to 0.4 in"},
+        RangeCase{"SpringStressInPascals", "allowable_spring_stress = 750e6\n", 1,
+                  "allowable_spring_stress", "750e6", "10 to 10000 MPa"},
+        RangeCase{"TheFirstLineOutsideCounts", "active_coils = 500\nwire_diameter = 100\n", 1,
+                  "active_coils", "500", "1 to 100"}),
+    [](const ::testing::TestParamInfo<RangeCase>& p) { return std::string(p.param.scenario); });
 
 TEST(ElasticInput, GermanMessages) {
   const struct {

@@ -36,9 +36,9 @@ struct Entry {
   ValueRange inches = {};  // for a length or a force per length: the range in inches
 };
 
-using text::kUnitCrankDegrees, text::kUnitIn, text::kUnitKg, text::kUnitKgM2, text::kUnitMm,
-    text::kUnitMPa, text::kUnitN, text::kUnitNone, text::kUnitNPerIn, text::kUnitNPerMm,
-    text::kUnitRpm;
+using text::kUnitCrankDegrees, text::kUnitIn, text::kUnitKg, text::kUnitKgM2, text::kUnitKgPerM3,
+    text::kUnitMm, text::kUnitMPa, text::kUnitN, text::kUnitNone, text::kUnitNPerIn,
+    text::kUnitNPerMm, text::kUnitRpm;
 
 constexpr ValueRange kMovingMass = {0.001, 20, "0.001", "20", &kUnitKg};
 constexpr ValueRange kPartMass = {0, 20, "0", "20", &kUnitKg};
@@ -79,20 +79,50 @@ constexpr Entry kEntries[] = {
      false,
      {1, 1000, "1", "1000", &kUnitMm},
      {0.04, 40, "0.04", "40", &kUnitIn}},
-    {"train_stiffness", Kind::Positive},
-    {"damping_ratio", Kind::NotNegative},
-    {"seat_stiffness", Kind::Positive},
-    {"sweep", Kind::Sweep},
-    {"wire_diameter", Kind::Positive},
-    {"coil_diameter", Kind::Positive},
-    {"active_coils", Kind::Positive},
-    {"spring_shear_modulus", Kind::Positive},
-    {"spring_density", Kind::Positive},
-    {"installed_height", Kind::Positive},
-    {"solid_height", Kind::Positive},
-    {"friction_coefficient", Kind::NotNegative},
-    {"max_bounce", Kind::Positive},
-    {"allowable_spring_stress", Kind::Positive},
+    // The elastic train and the seat, referred to the valve, from a model engine's to a ship's.
+    {"train_stiffness",
+     Kind::Positive,
+     false,
+     {10, 1000000, "10", "1000000", &kUnitNPerMm},
+     {250, 25000000, "250", "25000000", &kUnitNPerIn}},
+    {"damping_ratio", Kind::NotNegative, false, {0, 1, "0", "1", &kUnitNone}},
+    {"seat_stiffness",
+     Kind::Positive,
+     false,
+     {10, 10000000, "10", "10000000", &kUnitNPerMm},
+     {250, 250000000, "250", "250000000", &kUnitNPerIn}},
+    {"sweep", Kind::Sweep, false, kSpeeds},  // its start and its end
+    // The valve spring: wire, mean coil diameter, coils, material, heights, limit.
+    {"wire_diameter",
+     Kind::Positive,
+     false,
+     {0.1, 50, "0.1", "50", &kUnitMm},
+     {0.004, 2, "0.004", "2", &kUnitIn}},
+    {"coil_diameter",
+     Kind::Positive,
+     false,
+     {0.5, 500, "0.5", "500", &kUnitMm},
+     {0.02, 20, "0.02", "20", &kUnitIn}},
+    {"active_coils", Kind::Positive, false, {1, 100, "1", "100", &kUnitNone}},
+    {"spring_shear_modulus", Kind::Positive, false, kModulus},
+    {"spring_density", Kind::Positive, false, {1000, 25000, "1000", "25000", &kUnitKgPerM3}},
+    {"installed_height",
+     Kind::Positive,
+     false,
+     {1, 2000, "1", "2000", &kUnitMm},
+     {0.04, 80, "0.04", "80", &kUnitIn}},
+    {"solid_height",
+     Kind::Positive,
+     false,
+     {0.5, 2000, "0.5", "2000", &kUnitMm},
+     {0.02, 80, "0.02", "80", &kUnitIn}},
+    {"friction_coefficient", Kind::NotNegative, false, {0, 1, "0", "1", &kUnitNone}},
+    {"max_bounce",
+     Kind::Positive,
+     false,
+     {0.001, 10, "0.001", "10", &kUnitMm},
+     {0.00004, 0.4, "0.00004", "0.4", &kUnitIn}},
+    {"allowable_spring_stress", Kind::Positive, false, {10, 10000, "10", "10000", &kUnitMPa}},
 };
 
 const Entry* find_entry(const std::string& name) {
@@ -211,6 +241,7 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
       if (to < from) return fail(Problem::SweepBackwards, number, name);
       if ((to - from) / step >= kMostSweepSpeeds) return fail(Problem::SweepTooLong, number, name);
       in.has_sweep = true;
+      values.push_back({entry, number, 0, value});
       continue;
     }
     double x = 0;
@@ -245,6 +276,13 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   for (const Given& g : values) {
     const ValueRange& range = range_of(*g.entry);
     if (range.unit == nullptr) continue;
+    if (g.entry->kind == Kind::Sweep) {
+      // Where it starts and where it ends are engine speeds; named with the whole sweep.
+      for (const double speed : {in.sweep_from, in.sweep_to}) {
+        if (speed < range.low || speed > range.high) return outside(g, g.written);
+      }
+      continue;
+    }
     if (g.entry->kind != Kind::Rpm) {
       if (g.value < range.low || g.value > range.high) return outside(g, g.written);
       continue;
