@@ -138,8 +138,9 @@ void write_marks(OutputStream& out, const Panel& panel, const std::vector<Mark>&
   }
 }
 
-// The marks' names in the first panel, each beside its line near the top, left of it first,
-// then lower or right of it, clear of the curves and of each other.
+// The marks' names in the first panel, each beside its line, left of it first, then right of it,
+// from the top down, then farther aside, clear of the curves and of each other; a white rim keeps a
+// name readable where another mark's line passes behind it.
 void write_mark_names(OutputStream& out, const Panel& panel, const std::vector<Mark>& marks,
                       const std::vector<PagePoint>& curves) {
   LabelLayout names({kPlotLeft, panel.top(), kPlotLeft + kPlotWidth, panel.bottom()});
@@ -147,21 +148,23 @@ void write_mark_names(OutputStream& out, const Panel& panel, const std::vector<M
   for (const Mark& m : marks) {
     if (m.rpm < panel.x.lo || m.rpm > panel.x.hi) continue;
     const double px = plot_x(m.rpm, panel.x);
-    names.keep_clear(std::vector<PagePoint>{{px, panel.top()}, {px, panel.bottom()}});
-  }
-  for (const Mark& m : marks) {
-    if (m.rpm < panel.x.lo || m.rpm > panel.x.hi) continue;
-    const double px = plot_x(m.rpm, panel.x);
     Label name = label_at(m.name, px - 5, panel.top() + 16, 12, Align::End);
     name.fill = m.style.colour;
     std::vector<PagePoint> offsets;
-    for (double down = 0; down <= panel.page.panel - 24; down += 8) {
-      offsets.push_back({0, down});
-      offsets.push_back({name.width() + 10, down});
+    for (double aside = 0; aside <= kPlotWidth / 4; aside += 20) {
+      for (double down = 0; down <= panel.page.panel - 24; down += 8) {
+        offsets.push_back({-aside, down});
+        offsets.push_back({name.width() + 10 + aside, down});
+      }
     }
     names.place_first(name, offsets);
   }
-  for (const Label& name : names.labels()) write_label(out, name, "mark");
+  for (const Label& name : names.labels()) {
+    print(out,
+          "<text class=\"mark\" x=\"%.2f\" y=\"%.2f\" font-size=\"%.0f\" fill=\"%s\" "
+          "stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">%s</text>\n",
+          name.x, name.y, name.size, name.fill, name.text.c_str());
+  }
 }
 
 }  // namespace
