@@ -1,9 +1,9 @@
-// Times the elastic valve train's sweep over a cam, natively:
-//   elastic_sweep TRAIN_STIFFNESS [SPEEDS [ROUNDS]]
-// in a directory that holds tarvek's f1.txt and plovina's valvetrain.txt. TRAIN_STIFFNESS is N
-// per length unit of valvetrain.txt, the seat 20 times as stiff; SPEEDS engine speeds (100)
-// from 500 rpm to 1.2 times the rigid separation speed; ROUNDS (9) sweeps, each timed. Prints
-// the best and median seconds of one sweep and what it found.
+// Times the elastic valve train's sweep over a cam, natively, as plovina runs it:
+//   elastic_sweep [SPEEDS [ROUNDS [TRAIN_STIFFNESS]]]
+// in a directory that holds tarvek's f1.txt and plovina's valvetrain.txt. SPEEDS engine speeds
+// (100) from 500 rpm to 1.2 times the rigid separation speed; ROUNDS (9) sweeps, each timed;
+// TRAIN_STIFFNESS, N per length unit of valvetrain.txt, in place of the file's (the seat then
+// 20 times as stiff). Prints the best and median seconds of one sweep and what it found.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "io/disk_files.hpp"
 #include "plovina/motion_table.hpp"
 #include "plovina/valvetrain/elastic.hpp"
+#include "plovina/valvetrain/elastic_report.hpp"
 #include "plovina/valvetrain/valve_dynamics.hpp"
 #include "plovina/valvetrain/valvetrain_input.hpp"
 
@@ -20,13 +21,8 @@ using namespace tarvek;
 using namespace tarvek::plovina;
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: elastic_sweep TRAIN_STIFFNESS [SPEEDS [ROUNDS]]\n");
-    return 2;
-  }
-  const double stiffness = std::atof(argv[1]);
-  const int count = argc > 2 ? std::atoi(argv[2]) : 100;
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
+  const int count = argc > 1 ? std::atoi(argv[1]) : 100;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 9;
   DiskFiles files;
   InputStream table_stream, train_stream;
   if (!files.open_for_reading("f1.txt", table_stream) ||
@@ -36,22 +32,26 @@ int main(int argc, char** argv) {
   }
   const MotionTable table = read_motion_table(table_stream);
   const ValvetrainRead read = read_valvetrain(train_stream);
+  ValvetrainInput in = read.input;
+  if (argc > 3) {
+    in.train_stiffness = std::atof(argv[3]) / in.metres_per_unit;
+    in.seat_stiffness = 20 * in.train_stiffness;
+  }
   if (table.problem != MotionTable::Problem::None ||
-      read.problem != ValvetrainRead::Problem::None || !(stiffness > 0) || count < 2) {
-    std::fprintf(stderr, "elastic_sweep: unreadable f1.txt or valvetrain.txt, or bad arguments\n");
+      read.problem != ValvetrainRead::Problem::None || !(in.train_stiffness > 0) ||
+      !in.has_dynamics() || count < 2 || rounds < 1) {
+    std::fprintf(stderr,
+                 "elastic_sweep: unreadable f1.txt or valvetrain.txt, no train or dynamics, or "
+                 "bad arguments\n");
     return 2;
   }
-  const ValvetrainInput& in = read.input;
 
-  // The valve's kinematic lift over the event, degree by degree, in metres and per radian.
+  // The valve's kinematic lift over the event and the train, as plovina makes them.
   const std::vector<ValveRow> event = valve_event(table.rows, in);
-  KinematicLift lift;
-  for (const ValveRow& row : event) {
-    lift.x.push_back((in.rocker_ratio * row.s - in.lash) * in.metres_per_unit);
-    lift.v.push_back(in.rocker_ratio * row.v * in.metres_per_unit);
-  }
-  const double k = stiffness / in.metres_per_unit;
-  const ElasticTrain train{in.moving_mass, in.spring_preload, in.spring_rate, k, 20 * k, 0.05};
+  const KinematicLift lift = kinematic_lift(event, in);
+  const ElasticTrain train = elastic_train(in);
+  ElasticSettings settings;
+  settings.least_gap = least_reported_gap(in);
   const Separation rigid = separation_speed(event, in);
   const double top = rigid.possible ? 1.2 * rigid.rpm : 10000;
   const SpeedRange range{500, top, (top - 500) / (count - 1)};
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   ElasticSweep sweep_result;
   for (int round = 0; round < rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
-    sweep_result = sweep(lift, train, range, in.inches ? 0.001 * 0.0254 : 0.025e-3);
+    sweep_result = sweep(lift, train, range, in.max_bounce, settings);
     seconds.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
     repeating += r.repeats ? 1 : 0;
   }
   std::printf(
-      "%zu speeds %.0f..%.0f rpm, %d revolutions (%d speeds repeating): "
+      "%zu speeds %.0f..%.0f rpm, train %.0f N/mm, %d revolutions (%d speeds repeating): "
       "best %.4f s, median %.4f s\n",
-      sweep_result.speeds.size(), range.from, range.to, revolutions, repeating, seconds.front(),
-      seconds[seconds.size() / 2]);
+      sweep_result.speeds.size(), range.from, range.to, in.train_stiffness * 1e-3, revolutions,
+      repeating, seconds.front(), seconds[seconds.size() / 2]);
   std::printf(
       "rigid separation %.0f rpm; lowest jump %.0f rpm, bounce above the limit %.0f rpm, "
       "dynamic float %.0f rpm\n",

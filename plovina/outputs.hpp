@@ -20,10 +20,12 @@
 namespace tarvek::plovina {
 
 // Every file plovina can write, in the order a run writes them. A new output joins with a line
-// here; writing a name that is not listed is a fault of the program.
+// here; writing a name that is not listed is a fault of the program. valve_dynamic.csv holds
+// every listed speed of a run in one file, so no file of an earlier run's speeds stays behind.
 inline constexpr const char* kOutputNames[] = {
-    "lift.svg",     "cam.svg",        "pressure.svg",    "contour.csv",  "contour.dxf",
-    "contour.step", "valve_lift.csv", "valve_lift.foam", "dynamics.svg",
+    "lift.svg",          "cam.svg",        "pressure.svg",    "contour.csv",  "contour.dxf",
+    "contour.step",      "valve_lift.csv", "valve_lift.foam", "dynamics.svg", "dynamics_sweep.csv",
+    "valve_dynamic.csv", "sweep.svg",
 };
 
 class Outputs {

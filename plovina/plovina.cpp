@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cam/junctions.hpp"
+#include "cam/tabulation.hpp"
 #include "io/format.hpp"
 #include "io/parameter_file.hpp"
 #include "plovina/cad.hpp"
@@ -35,6 +36,32 @@ const char* junction_start(const Junction& j, Language language) {
 
 const char* junction_end(const Junction& j, Language language) {
   return text::kDivisionName[static_cast<int>(j.after)].in(language);
+}
+
+// Every span with a fraction but the 3rd's (which the top's own warning covers): the table holds
+// whole degrees, so it skips the fraction, and where the next division's rows start from the
+// last row's lift they step off the law's smooth continuation.
+void report_fractional_spans(OutputStream& console, const CamParameters& p, Language language) {
+  const std::vector<TableStep> steps = table_steps_of(p);
+  const char* const names[3] = {"PHI0", "PHI1", "PHI2"};
+  for (int d = 0; d < 3; ++d) {
+    const DivisionKind kind = static_cast<DivisionKind>(d);
+    const double span = span_of(p, kind);
+    if (!(span > 0 && std::isfinite(span) && span != std::trunc(span))) continue;
+    const char* division = text::kDivisionName[d].in(language);
+    const TableStep* step = nullptr;
+    for (const TableStep& s : steps) {
+      if (s.before == kind) step = &s;
+    }
+    if (step == nullptr) {
+      print(console, text::kFractionalSpanUntabulated.in(language), names[d], span,
+            span - std::trunc(span), division);
+      continue;
+    }
+    print(console, text::kFractionalSpan.in(language), names[d], span, division,
+          text::kDivisionName[static_cast<int>(step->after)].in(language), step->phi, step->ds,
+          step->dv, step->da);
+  }
 }
 
 // The largest velocity and acceleration steps between the divisions, and a warning for each
@@ -70,6 +97,7 @@ void report_junctions(OutputStream& console, const CamParameters& p,
                     junction_start(j, language), junction_end(j, language));
     }
   }
+  report_fractional_spans(console, p, language);
 }
 
 }  // namespace

@@ -324,9 +324,12 @@ Legend legend_beside_plot(const std::vector<LegendEntry>& entries, double top, d
 void write_legend(OutputStream& out, const Legend& legend) {
   print(out, "<g class=\"legend\">\n");
   for (const Legend::Row& row : legend.rows) {
-    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"%s stroke-width=\"2\"/>\n",
-          row.sample.x, row.sample.y, row.sample.x + 24, row.sample.y,
-          stroke_of(row.style).c_str());
+    // The sample a little wider than the curve, so that its colour and dashes show.
+    const std::string width =
+        row.style.width > 0 ? format_to_string("%.2f", row.style.width + 0.4) : std::string("2");
+    print(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"%s stroke-width=\"%s\"/>\n",
+          row.sample.x, row.sample.y, row.sample.x + 24, row.sample.y, stroke_of(row.style).c_str(),
+          width.c_str());
     write_label(out, row.name);
   }
   print(out, "</g>\n");

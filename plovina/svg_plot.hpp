@@ -202,10 +202,12 @@ class LabelLayout {
   std::vector<Label> labels_;
 };
 
-// The look of one curve: its colour and its SVG dash pattern ("" for a solid line).
+// The look of one curve: its colour, its SVG dash pattern ("" for a solid line) and, for a line
+// thinner or wider than the plot's curves, its width (0: the plot's own).
 struct LineStyle {
   const char* colour = "#000";
   const char* dashes = "";
+  double width = 0;
 };
 
 // The line attributes of a style: ` stroke="..."` and, when dashed, ` stroke-dasharray="..."`.

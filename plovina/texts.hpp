@@ -13,9 +13,10 @@ inline constexpr const char* kPlovinaUsage =
     "draws the cam for its follower (for a roller also pressure.svg), writes the lobe as\n"
     "contour.step when the file gives lobe_width, analyses the valve train and writes\n"
     "valve_lift.csv, valve_lift.foam and, when the file gives the moving mass, the spring and\n"
-    "engine speeds, dynamics.svg. Each file replaces an earlier one only when complete; one this\n"
-    "run does not write is removed where an earlier run left it. Exit status 0 when every output\n"
-    "was written, 2 otherwise.\n";
+    "engine speeds, dynamics.svg; with train_stiffness it sweeps the speeds on the elastic train\n"
+    "into dynamics_sweep.csv and sweep.svg, and the engine speeds into valve_dynamic.csv. Each\n"
+    "file replaces an earlier one only when complete; one this run does not write is removed\n"
+    "where an earlier run left it. Exit status 0 when every output was written, 2 otherwise.\n";
 inline constexpr const char* kPlovinaVersion = "plovina " TARVEK_VERSION "\n";
 
 // plovina, the plot program.
@@ -237,6 +238,7 @@ inline constexpr Text kUnitMm = {" mm", " mm"};
 inline constexpr Text kUnitIn = {" in", " in"};
 inline constexpr Text kUnitKg = {" kg", " kg"};
 inline constexpr Text kUnitKgM2 = {" kg m^2", " kg m^2"};
+inline constexpr Text kUnitKgPerM3 = {" kg/m^3", " kg/m^3"};
 inline constexpr Text kUnitN = {" N", " N"};
 inline constexpr Text kUnitNPerMm = {" N/mm", " N/mm"};
 inline constexpr Text kUnitNPerIn = {" N/in", " N/in"};
@@ -260,11 +262,22 @@ inline constexpr Text kValveNeverOpens = {
     "WARNING: the valve never opens: the lash takes up all of the lift!\n",
     "WARNUNG: das Ventil oeffnet nie: das Ventilspiel verbraucht den ganzen Hub!\n"};
 inline constexpr Text<const char*, double, double, double> kDurationAt = {
-    "duration at %s valve lift: %.2f degrees crank, from %.2f to %.2f\n",
-    "Dauer bei %s Ventilhub: %.2f Grad KW, von %.2f bis %.2f\n"};
+    "duration at %s valve lift (after lash): %.2f degrees crank, from %.2f to %.2f\n",
+    "Dauer bei %s Ventilhub (nach dem Ventilspiel): %.2f Grad KW, von %.2f bis %.2f\n"};
 inline constexpr Text<const char*> kDurationNotReached = {
-    "duration at %s valve lift: the valve does not lift that far\n",
-    "Dauer bei %s Ventilhub: das Ventil hebt nicht so weit\n"};
+    "duration at %s valve lift (after lash): the valve does not lift that far\n",
+    "Dauer bei %s Ventilhub (nach dem Ventilspiel): das Ventil hebt nicht so weit\n"};
+inline constexpr Text<const char*, double, double, double> kTappetDurationAt = {
+    "duration at %s tappet lift (without lash): %.2f degrees crank, from %.2f to %.2f\n",
+    "Dauer bei %s Stoesselhub (ohne Ventilspiel): %.2f Grad KW, von %.2f bis %.2f\n"};
+inline constexpr Text<const char*> kTappetDurationNotReached = {
+    "duration at %s tappet lift (without lash): the tappet does not lift that far\n",
+    "Dauer bei %s Stoesselhub (ohne Ventilspiel): der Stoessel hebt nicht so weit\n"};
+inline constexpr Text<double, const char*, double, const char*> kLashBeyondRamp = {
+    "WARNING: the lash of %.4f %s is not taken up on the ramp (rocker ratio times H0: %.4f %s): "
+    "the flank opens the valve at its speed!\n",
+    "WARNUNG: das Ventilspiel von %.4f %s wird nicht auf der Rampe ueberwunden (Uebersetzung mal "
+    "H0: %.4f %s): die Flanke oeffnet das Ventil mit ihrer Geschwindigkeit!\n"};
 inline constexpr Text<double, const char*, double> kPeakValveLift = {
     "peak valve lift %.4f %s at %.2f degrees crank\n",
     "groesster Ventilhub %.4f %s bei %.2f Grad KW\n"};
@@ -292,11 +305,22 @@ inline constexpr Text<double, std::int64_t, double, double, std::int64_t, double
     "phi=%d (%.2f degrees crank)\n",
     "Kontaktkraft am Nocken: hoechstens %.1f N bei phi=%d (%.2f Grad KW), mindestens %.1f N bei "
     "phi=%d (%.2f Grad KW)\n"};
-inline constexpr Text<double, std::int64_t, double, std::int64_t, double> kCamshaftTorque = {
-    "camshaft torque: peak %.3f N m at phi=%d, least %.3f N m at phi=%d, mean over the opening "
-    "%.3f N m\n",
-    "Nockenwellenmoment: hoechstens %.3f N m bei phi=%d, mindestens %.3f N m bei phi=%d, Mittel "
-    "ueber das Oeffnen %.3f N m\n"};
+inline constexpr Text<double, std::int64_t, double, std::int64_t> kCamshaftTorque = {
+    "camshaft torque: peak %.3f N m at phi=%d, least %.3f N m at phi=%d\n",
+    "Nockenwellenmoment: hoechstens %.3f N m bei phi=%d, mindestens %.3f N m bei phi=%d\n"};
+inline constexpr Text<double, double, std::int64_t, double, double> kFrictionTorque = {
+    "friction torque (mu %.3f): peak %.3f N m at phi=%d, mean over a revolution %.3f N m, power "
+    "%.1f W\n",
+    "Reibmoment (mu %.3f): hoechstens %.3f N m bei phi=%d, Mittel ueber eine Umdrehung %.3f N m, "
+    "Leistung %.1f W\n"};
+inline constexpr Text<double> kRigidSeating = {
+    "seating velocity (the closing flank's at the lash point) %.3f m/s\n",
+    "Aufsetzgeschwindigkeit (die der Schliessflanke am Ventilspiel) %.3f m/s\n"};
+inline constexpr Text<double> kCombinedModulus = {
+    "combined modulus of cam and tappet E* %.1f MPa (1/E* = (1 - nu^2)/E of the cam + of the "
+    "tappet)\n",
+    "Ersatz-Elastizitaetsmodul von Nocken und Stoessel E* %.1f MPa (1/E* = (1 - nu^2)/E des "
+    "Nockens + des Stoessels)\n"};
 inline constexpr Text<double, std::int64_t, double> kHertzStress = {
     "Hertz stress: peak %.1f MPa at phi=%d (%.2f degrees crank)\n",
     "Hertzsche Pressung: hoechstens %.1f MPa bei phi=%d (%.2f Grad "
@@ -328,6 +352,22 @@ inline constexpr Text<double, const char*, const char*> kLargestAccelerationStep
 inline constexpr Text<double, const char*, const char*> kVelocityStep = {
     "WARNING: the velocity steps by %lf at %s/%s: an impact on every revolution!\n",
     "WARNUNG: die Geschwindigkeit springt um %lf bei %s/%s: ein Schlag bei jeder Umdrehung!\n"};
+inline constexpr Text<const char*, double, const char*, const char*, std::int64_t, double, double,
+                      double>
+    kFractionalSpan = {
+        "WARNING: %s=%lf has a fraction: the table ends the %s at a whole degree and starts the %s "
+        "from there, so that at phi=%d it steps off the law by lift %lf, velocity %lf, "
+        "acceleration "
+        "%lf!\n",
+        "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle beendet den %s bei einem ganzen Grad "
+        "und "
+        "beginnt dort den %s, so dass sie bei phi=%d vom Hubgesetz abweicht um Hub %lf, "
+        "Geschwindigkeit %lf, Beschleunigung %lf!\n"};
+inline constexpr Text<const char*, double, double, const char*> kFractionalSpanUntabulated = {
+    "WARNING: %s=%lf has a fraction: the table holds whole degrees and leaves the last %lf "
+    "degrees of the %s untabulated!\n",
+    "WARNUNG: %s=%lf hat Nachkommastellen: die Tabelle haelt ganze Grad und laesst die letzten "
+    "%lf Grad des %s aus!\n"};
 inline constexpr Text<double, double> kPreCamMismatch = {
     "WARNING: the pre-cam ends with velocity %lf (H0*90/PHI0) but the 1st division starts from "
     "v0E=%lf: an impact on every revolution!\n",
@@ -354,5 +394,183 @@ inline constexpr Text<double> kSeparationMark = {"separation at %.0f rpm",
 inline constexpr Text<double> kAllowableLegend = {"allowable %.0f MPa", "zulaessig %.0f MPa"};
 inline constexpr Text<double> kAllowableAbove = {"; allowable %.0f MPa, above the scale",
                                                  "; zulaessig %.0f MPa, ueber der Skala"};
+
+// The elastic valve train and the valve spring: valvetrain.txt's errors.
+inline constexpr Text<std::int64_t, const char*> kValvetrainBadSweep = {
+    "...valvetrain.txt line %d: %s must be FROM..TO/STEP in rpm, such as 1000..9000/100 - "
+    "Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss die Form VON..BIS/SCHRITT in U/min haben, etwa "
+    "1000..9000/100 - Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainSweepNotPositive = {
+    "...valvetrain.txt line %d: %s must start above zero and step by more than zero - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss ueber null beginnen und um mehr als null steigen - "
+    "Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainSweepBackwards = {
+    "...valvetrain.txt line %d: %s must not end below where it starts - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s darf nicht unter seinem Anfang enden - Stop!\n"};
+// As many speeds as kMostSweepSpeeds.
+inline constexpr Text<std::int64_t, const char*> kValvetrainSweepTooLong = {
+    "...valvetrain.txt line %d: %s holds more than 1000 speeds - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s enthaelt mehr als 1000 Drehzahlen - Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainNeedsTrain = {
+    "...valvetrain.txt line %d: %s needs train_stiffness - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s braucht train_stiffness - Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainSpringIncomplete = {
+    "...valvetrain.txt line %d: %s: give wire_diameter, coil_diameter and active_coils together "
+    "- Stop!\n",
+    "...valvetrain.txt Zeile %d: %s: wire_diameter, coil_diameter und active_coils zusammen "
+    "angeben - Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainWireTooThick = {
+    "...valvetrain.txt line %d: %s must be greater than wire_diameter - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss groesser als wire_diameter sein - Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainHeightsIncomplete = {
+    "...valvetrain.txt line %d: %s: give installed_height and solid_height together - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s: installed_height und solid_height zusammen angeben - "
+    "Stop!\n"};
+inline constexpr Text<std::int64_t, const char*> kValvetrainSolidNotBelow = {
+    "...valvetrain.txt line %d: %s must be below installed_height - Stop!\n",
+    "...valvetrain.txt Zeile %d: %s muss unter installed_height liegen - Stop!\n"};
+
+// The elastic valve train's summary.
+inline constexpr Text<double, const char*, double, const char*, double, std::int64_t, double,
+                      double>
+    kElasticHeader = {
+        "\nelastic valve train: stiffness %.1f N/%s, seat %.1f N/%s, damping ratio %.3f; %d speeds "
+        "from %.1f to %.1f rpm\n",
+        "\nelastischer Ventiltrieb: Steifigkeit %.1f N/%s, Ventilsitz %.1f N/%s, Daempfungsgrad "
+        "%.3f; %d Drehzahlen von %.1f bis %.1f U/min\n"};
+inline constexpr Text<double> kDynamicFloat = {"dynamic float speed %.1f rpm",
+                                               "dynamische Flattergrenze %.1f U/min"};
+inline constexpr Text<double> kNoDynamicFloat = {"no dynamic float up to %.1f rpm",
+                                                 "kein dynamisches Flattern bis %.1f U/min"};
+inline constexpr Text<double> kBesideRigid = {", rigid separation speed %.1f rpm\n",
+                                              ", starre Abhebedrehzahl %.1f U/min\n"};
+inline constexpr Text kBesideNoRigid = {", the rigid follower never leaves the cam\n",
+                                        ", der starre Stoessel hebt nie ab\n"};
+inline constexpr Text<double, const char*, double, double, const char*> kLowestBounce = {
+    "  lowest speed with a bounce above %.4f %s: %.1f rpm (%.4f %s)\n",
+    "  niedrigste Drehzahl mit einem Prellen ueber %.4f %s: %.1f U/min (%.4f %s)\n"};
+inline constexpr Text<double, const char*> kNoBounce = {"  no bounce above %.4f %s\n",
+                                                        "  kein Prellen ueber %.4f %s\n"};
+inline constexpr Text<double, double> kLowestJump = {
+    "  lowest speed with a jump (the valve tossed over the nose): %.1f rpm, from %.2f degrees "
+    "crank\n",
+    "  niedrigste Drehzahl mit einem Springen (das Ventil ueber die Spitze geworfen): %.1f "
+    "U/min, ab %.2f Grad KW\n"};
+inline constexpr Text kNoJump = {
+    "  no jump (the valve is not tossed over the nose)\n",
+    "  kein Springen (das Ventil wird nicht ueber die Spitze geworfen)\n"};
+inline constexpr Text<double, double> kWorstSeatingBelow = {
+    "worst seating velocity below it %.3f m/s at %.1f rpm\n",
+    "hoechste Aufsetzgeschwindigkeit darunter %.3f m/s bei %.1f U/min\n"};
+inline constexpr Text<double, double> kWorstSeating = {
+    "worst seating velocity %.3f m/s at %.1f rpm\n",
+    "hoechste Aufsetzgeschwindigkeit %.3f m/s bei %.1f U/min\n"};
+inline constexpr Text<std::int64_t, std::int64_t, std::int64_t> kRepeatsAfter = {
+    "revolutions of the cam until the motion repeats: %d to %d (%d speeds)\n",
+    "Nockenumdrehungen bis die Bewegung sich wiederholt: %d bis %d (%d Drehzahlen)\n"};
+inline constexpr Text<std::int64_t, std::int64_t> kRepeatsAfterAll = {
+    "revolutions of the cam until the motion repeats: %d (%d speeds)\n",
+    "Nockenumdrehungen bis die Bewegung sich wiederholt: %d (%d Drehzahlen)\n"};
+inline constexpr Text<std::int64_t, double, std::int64_t> kNotRepeating = {
+    "at %d speeds, the lowest %.1f rpm, the motion does not repeat within %d revolutions: the "
+    "valve floats, and their figures are those of the last revolution\n",
+    "bei %d Drehzahlen, die niedrigste %.1f U/min, wiederholt sich die Bewegung nicht in %d "
+    "Umdrehungen: das Ventil flattert, ihre Werte sind die der letzten Umdrehung\n"};
+inline constexpr Text<double, double, double, double, double, const char*> kElasticAtSpeed = {
+    "at %.1f rpm: contact force at the cam peak %.1f N, least %.1f N; seating velocity %.3f "
+    "m/s, bounce %.4f %s\n",
+    "bei %.1f U/min: Kontaktkraft am Nocken hoechstens %.1f N, mindestens %.1f N; "
+    "Aufsetzgeschwindigkeit %.3f m/s, Prellen %.4f %s\n"};
+inline constexpr Text<double, double, double> kElasticAtSpeedNoSeat = {
+    "at %.1f rpm: contact force at the cam peak %.1f N, least %.1f N; the valve does not come "
+    "back onto its seat\n",
+    "bei %.1f U/min: Kontaktkraft am Nocken hoechstens %.1f N, mindestens %.1f N; das Ventil "
+    "kehrt nicht auf seinen Sitz zurueck\n"};
+inline constexpr Text<double, const char*, double, const char*, double> kElasticDeparture = {
+    "  residual vibration %.4f %s; largest difference from the kinematic lift %.4f %s at %.2f "
+    "degrees crank\n",
+    "  Restschwingung %.4f %s; groesste Abweichung vom kinematischen Hub %.4f %s bei %.2f Grad "
+    "KW\n"};
+inline constexpr Text<const char*, double, double, double, const char*> kElasticLoss = {
+    "  loss of contact (%s) from %.2f to %.2f degrees crank, the valve up to %.4f %s off the "
+    "train\n",
+    "  Kontaktverlust (%s) von %.2f bis %.2f Grad KW, das Ventil bis %.4f %s vom Ventiltrieb "
+    "entfernt\n"};
+// The kinds of loss, in the order of LossKind.
+inline constexpr Text<> kLossKind[3] = {
+    {"take-up", "Spielausgleich"}, {"jump", "Springen"}, {"closing", "Schliessen"}};
+inline constexpr Text<double, double> kFloatsOnTheTrain = {
+    "WARNING: at %.1f rpm the valve floats on the elastic train: the speed is at or above the "
+    "dynamic float speed %.1f rpm!\n",
+    "WARNUNG: bei %.1f U/min flattert das Ventil am elastischen Ventiltrieb: die Drehzahl "
+    "erreicht die dynamische Flattergrenze %.1f U/min!\n"};
+
+// The valve spring from its geometry.
+inline constexpr Text<double, const char*, double, const char*, double> kSpringHeader = {
+    "\nvalve spring: wire %.3f %s, mean coil diameter %.3f %s, %.2f active coils\n",
+    "\nVentilfeder: Draht %.3f %s, mittlerer Windungsdurchmesser %.3f %s, %.2f federnde "
+    "Windungen\n"};
+inline constexpr Text<double, const char*, double, const char*> kSpringRate = {
+    "rate from the geometry %.3f N/%s, given %.3f N/%s\n",
+    "Federrate aus der Geometrie %.3f N/%s, angegeben %.3f N/%s\n"};
+inline constexpr Text<double, const char*> kSpringRateOnly = {
+    "rate from the geometry %.3f N/%s\n", "Federrate aus der Geometrie %.3f N/%s\n"};
+inline constexpr Text<double> kSpringRateDiffers = {
+    "WARNING: the rate from the geometry is %.1f %% off the given spring_rate!\n",
+    "WARNUNG: die Federrate aus der Geometrie weicht um %.1f %% von spring_rate ab!\n"};
+inline constexpr Text<double> kSurgeFrequency = {"first surge frequency %.1f Hz\n",
+                                                 "erste Eigenfrequenz der Feder %.1f Hz\n"};
+inline constexpr Text kSurgeOrders = {
+    "orders of the valve acceleration above 2 %% of the largest that meet it within the sweep:\n",
+    "Ordnungen der Ventilbeschleunigung ueber 2 %% der groessten, die sie im Drehzahlbereich "
+    "treffen:\n"};
+inline constexpr Text<std::int64_t, double, double> kSurgeOrder = {
+    "  order %d at %.1f rpm, %.1f %% of the largest\n",
+    "  Ordnung %d bei %.1f U/min, %.1f %% der groessten\n"};
+inline constexpr Text kNoSurgeOrder = {
+    "no order of the valve acceleration above 2 %% of the largest meets it within the sweep\n",
+    "keine Ordnung der Ventilbeschleunigung ueber 2 %% der groessten trifft sie im "
+    "Drehzahlbereich\n"};
+inline constexpr Text<double, const char*, double, const char*> kCoilBind = {
+    "coil bind: %.3f %s of travel left at full lift, of %.3f %s from installed to solid height\n",
+    "Blocklaenge: bei vollem Hub bleiben %.3f %s Federweg, von %.3f %s zwischen Einbau- und "
+    "Blocklaenge\n"};
+inline constexpr Text kCoilBindClose = {
+    "WARNING: at full lift the spring comes within a tenth of its travel of coil bind!\n",
+    "WARNUNG: bei vollem Hub kommt die Feder bis auf ein Zehntel ihres Federwegs an die "
+    "Blocklaenge!\n"};
+inline constexpr Text kCoilsBind = {"WARNING: the coils bind before full lift!\n",
+                                    "WARNUNG: die Feder geht vor dem vollen Hub auf Block!\n"};
+inline constexpr Text<double, double, double> kSpringStress = {
+    "spring shear stress at full lift %.1f MPa (%.1f N, Wahl factor %.4f)\n",
+    "Schubspannung der Feder bei vollem Hub %.1f MPa (%.1f N, Wahl-Faktor %.4f)\n"};
+inline constexpr Text<double, double> kSpringStressTooHigh = {
+    "WARNING: the spring's shear stress of %.1f MPa exceeds the allowable %.1f MPa!\n",
+    "WARNUNG: die Schubspannung der Feder von %.1f MPa uebersteigt die zulaessigen %.1f MPa!\n"};
+
+// Texts inside sweep.svg, and the elastic train's curves in dynamics.svg.
+inline constexpr Text kSweepTitle = {"Elastic valve train over the engine speed",
+                                     "Elastischer Ventiltrieb ueber der Drehzahl"};
+inline constexpr Text kSweepForcePanel = {"contact force at the cam (N)",
+                                          "Kontaktkraft am Nocken (N)"};
+inline constexpr Text kPeakForceLegend = {"peak", "hoechste"};
+inline constexpr Text kLeastForceLegend = {"least over the lift", "kleinste ueber den Hub"};
+inline constexpr Text kSeatingPanel = {"seating velocity (m/s)", "Aufsetzgeschwindigkeit (m/s)"};
+inline constexpr Text<const char*> kBouncePanel = {"bounce off the seat (%s)",
+                                                   "Prellen vom Sitz (%s)"};
+inline constexpr Text<double, const char*> kMaxBounceLegend = {"max_bounce %.4f %s",
+                                                               "max_bounce %.4f %s"};
+inline constexpr Text<double> kRigidMark = {"rigid separation %.0f rpm",
+                                            "starres Abheben %.0f U/min"};
+inline constexpr Text<double> kFloatMark = {"dynamic float %.0f rpm",
+                                            "dynamisches Flattern %.0f U/min"};
+inline constexpr Text<double> kJumpMark = {"first jump %.0f rpm", "erstes Springen %.0f U/min"};
+inline constexpr Text kNotRepeatingLegend = {
+    "the motion does not repeat (the valve floats)",
+    "die Bewegung wiederholt sich nicht (das Ventil flattert)"};
+inline constexpr Text kSpeedAxis = {"engine speed (rpm)", "Motordrehzahl (U/min)"};
+inline constexpr Text<double> kDynamicLegend = {"%.0f rpm, elastic train",
+                                                "%.0f U/min, elastischer Ventiltrieb"};
 
 }  // namespace tarvek::text

@@ -140,7 +140,8 @@ TEST(DesignE2E, DurationTargetMetOnPlovinasReport) {
   check_workflow(box, limits, 0);
   // plovina interpolates between whole degrees, the search takes the law itself: they differ by
   // a few hundredths of a degree.
-  EXPECT_NEAR(number_after(box.console(), "duration at 1 mm valve lift: "), 360, 0.5 + 0.05);
+  EXPECT_NEAR(number_after(box.console(), "duration at 1 mm valve lift (after lash): "), 360,
+              0.5 + 0.05);
 }
 
 TEST(DesignE2E, GermanF0GivesAGermanRunAndStaysGerman) {

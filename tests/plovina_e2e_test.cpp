@@ -54,7 +54,7 @@ TEST_F(PlovinaE2E, UsageNamesEveryOutput) {
   }
   // contour.step where the build has the STEP export; else one line says that it has not.
   const bool step = !contains(console, "the STEP export (contour.step) is not built");
-  EXPECT_EQ(written.size(), step ? 9u : 8u) << console;
+  EXPECT_EQ(written.size(), step ? 12u : 11u) << console;
   ASSERT_EQ(box.run(PLOVINA_BINARY, "--help"), 0);
   const std::string usage = box.console();
   EXPECT_TRUE(contains(usage, "Usage: plovina")) << usage;

@@ -138,7 +138,8 @@ TEST_F(ValvetrainE2E, BadInputKeepsTheEarlierAnalysis) {
 // this run does not write is removed and named.
 TEST_F(ValvetrainE2E, NoAnalysisOfAnEarlierCamStays) {
   ASSERT_EQ(box.run(PLOVINA_BINARY), 0);
-  const char* analysis[] = {"valve_lift.csv", "valve_lift.foam", "dynamics.svg"};
+  const char* analysis[] = {"valve_lift.csv",     "valve_lift.foam",   "dynamics.svg",
+                            "dynamics_sweep.csv", "valve_dynamic.csv", "sweep.svg"};
   for (const char* name : analysis) ASSERT_TRUE(box.exists(name)) << name;
   box.write("f0.txt", "ENGLISH\n30 200 30 45 0.3 9 0.9 18\n");  // the rise passes 180 degrees
   ASSERT_EQ(box.run(TARVEK_BINARY), 0);
@@ -219,9 +220,12 @@ TEST_F(ValvetrainE2E, InchesGiveTheSameValveTrain) {
   // Everything that is not a length reads alike.
   for (const char* line :
        {"valve float (the follower leaves the cam) from 14237.1 rpm, first at phi=140",
-        "valve opens at -122.99 and closes at 342.99 degrees crank (at lash): duration 465.97",
-        "duration at 1 mm valve lift: 358.73 degrees crank",
-        "duration at 0.050 in valve lift: 347.79 degrees crank",
+        // On the cubic through the rows' lift and velocity: the lash at -122.98 is the closed
+        // form's -122.98097 (ExampleSeparationSpeed).
+        "valve opens at -122.98 and closes at 342.98 degrees crank (at lash): duration 465.96",
+        "duration at 1 mm valve lift (after lash): 358.71 degrees crank",
+        "duration at 0.050 in valve lift (after lash): 347.79 degrees crank",
+        "duration at 0.050 in tappet lift (without lash): 355.72 degrees crank",
         "contact force at the cam: peak 499.8 N at phi=140", "Hertz stress: peak 287.5 MPa",
         "camshaft torque: peak 2.817 N m at phi=79"}) {
     EXPECT_TRUE(contains(millimetres, line)) << line << millimetres;

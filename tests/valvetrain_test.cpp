@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "cam/lift_law.hpp"
 #include "io/memory_files.hpp"
 #include "plovina/plovina.hpp"
 #include "plovina/valvetrain/valve_dynamics.hpp"
@@ -346,20 +347,59 @@ TEST_F(TinyCam, EventMirrorsTheRiseInCrankDegrees) {
   EXPECT_EQ(valve_velocity_per_crank_degree(event[0], in), 0);
 }
 
-TEST_F(TinyCam, OpeningAndClosingBetweenTheDegrees) {
-  // At lash: 1.5*s - 0.25 goes from -0.25 (crank 6) to 0.5 (crank 8): zero a third of the way,
-  // at 6.6667; closing mirrored about full lift at 10: 13.3333.
-  const LiftWindow lash = lift_window(event, 0);
+// A cam whose rows are a cubic: s = t^2 over the first degree t from phi 0 (slope 2t per
+// degree, 2*180/pi per real radian at phi 1, the table's v per law radian 360/PI), then the
+// cubic Hermite from (1, 1, slope 2) to the top (2, 2, slope 0). Rocker ratio 1, lash 0.25 mm,
+// full lift at 10 degrees crank: crank = 6 + 2t over the first degree. Between the rows the
+// Hermite cubic is the cubic itself, so every crossing is exact.
+class CubicCam : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    in.lash = 0.25;
+    in.max_lift_angle = 10;
+    event = valve_event(rows, in);
+  }
+  const std::vector<MotionRow> rows = {{0, 0, 0, 0}, {1, 1, 360 / PI, 0}, {2, 2, 0, 0}};
+  ValvetrainInput in;
+  std::vector<ValveRow> event;
+};
+
+TEST_F(CubicCam, CrossingsOnTheCubicNotTheChord) {
+  // At lash: t^2 = 0.25 at t = 0.5, crank 7 (the chord from -0.25 to 0.75 would say 6.5);
+  // closing mirrored about full lift at 10: 13.
+  const LiftWindow lash = lift_window(event, 0, in);
   ASSERT_TRUE(lash.reached);
-  EXPECT_NEAR(lash.opens, 6 + 2.0 / 3, 1e-12);
-  EXPECT_NEAR(lash.closes, 14 - 2.0 / 3, 1e-12);
-  EXPECT_NEAR(lash.duration(), 8 - 4.0 / 3, 1e-12);
-  // 1 mm: from 0.5 (crank 8) to 2.75 (crank 10): (1 - 0.5)/2.25 = 0.2222 of the way: 8.4444.
-  const LiftWindow one = lift_window(event, 1);
-  ASSERT_TRUE(one.reached);
-  EXPECT_NEAR(one.opens, 8 + 2 * 0.5 / 2.25, 1e-12);
-  EXPECT_NEAR(one.closes, 12 - 2 * 0.5 / 2.25, 1e-12);
-  EXPECT_FALSE(lift_window(event, 3).reached);
+  EXPECT_NEAR(lash.opens, 7, 1e-12);
+  EXPECT_NEAR(lash.closes, 13, 1e-12);
+  EXPECT_NEAR(lash.duration(), 6, 1e-12);
+  // The slope there: 2t = 1 mm per degree, 180/pi per real radian.
+  EXPECT_NEAR(lash.slope, 180 / kTruePi, 1e-9);
+  // Valve lift 0.5 mm: t^2 = 0.75, t = 0.8660254.
+  const LiftWindow half = lift_window(event, 0.5, in);
+  EXPECT_NEAR(half.opens, 6 + 2 * std::sqrt(0.75), 1e-12);
+  EXPECT_NEAR(half.closes, 14 - 2 * std::sqrt(0.75), 1e-12);
+  // The tappet's 0.5 mm, without the lash: t^2 = 0.5.
+  const LiftWindow tappet = lift_window(event, 0.5, in, LiftOf::Tappet);
+  EXPECT_NEAR(tappet.opens, 6 + 2 * std::sqrt(0.5), 1e-12);
+  // On the second piece the Hermite from (1, 1, slope 2) to (2, 2, slope 0) is
+  // H(u) = 1 + 2u - u^2 (its cubic term 2 (1 - 2) + 2 + 0 vanishes): 1.5 at u = 1 - sqrt(0.5).
+  const LiftWindow tappet_high = lift_window(event, 1.5, in, LiftOf::Tappet);
+  EXPECT_NEAR(tappet_high.opens, 8 + 2 * (1 - std::sqrt(0.5)), 1e-12);
+  EXPECT_FALSE(lift_window(event, 2, in, LiftOf::Tappet).reached);
+  // In the rigid train the valve lands at the flank's speed there: at 2000 rpm the cam turns
+  // at pi*2000/60 rad/s, (180/pi) mm/rad * 1e-3 * pi*2000/60 = 6 m/s.
+  EXPECT_NEAR(rigid_seating_velocity(lash, in, 2000), 6, 1e-12);
+}
+
+TEST(HermiteCrossing, FirstRiseThroughZero) {
+  // 8 (t - 0.25)(t - 0.5)(t - 0.75) = 8 t^3 - 12 t^2 + 5.5 t - 0.75 starts at -0.75, ends at
+  // 0.75, and rises through zero at 0.25, falls at 0.5, rises again at 0.75: the first counts.
+  EXPECT_NEAR(first_rise_through_zero(-0.75, 5.5, -12, 8), 0.25, 1e-15);
+  // A straight line and a parabola.
+  EXPECT_NEAR(first_rise_through_zero(-1, 4, 0, 0), 0.25, 1e-15);
+  EXPECT_NEAR(first_rise_through_zero(-0.25, 0, 1, 0), 0.5, 1e-15);
+  // Starting on zero and rising: at once.
+  EXPECT_NEAR(first_rise_through_zero(0, 1, 0, 0), 0, 1e-15);
 }
 
 TEST_F(TinyCam, SeparationSpeed) {
@@ -395,8 +435,6 @@ TEST_F(TinyCam, ForceTorqueAndStressAt2000Rpm) {
   EXPECT_NEAR(at.torque[3], -2.6369712224, 1e-9);
   EXPECT_EQ(at.peak_torque_row, 1u);
   EXPECT_EQ(at.least_torque_row, 3u);
-  // Trapezoid over phi 0..2: (0 + T1)/2 + (T1 + 0)/2 over two degrees: T1/2.
-  EXPECT_NEAR(at.mean_opening_torque, 1.3184856112, 1e-9);
   // Hertz at phi 1: rho = 10 + 0.5 + 20*K^2 = 30.5000935 mm;
   // E' = 1/(2*0.91/210000 MPa) = 115384.615 MPa;
   // sigma = sqrt(263.6965 * 115384.615e6 / (pi * 0.008 * 0.0305000935)) = 199.2304 MPa.
@@ -443,6 +481,29 @@ TEST_F(TinyCam, RollerForceTorqueAndStressAt2000Rpm) {
   EXPECT_TRUE(cut.undercut);
   EXPECT_TRUE(std::isnan(cut.stress[2]));
   EXPECT_FALSE(std::isnan(cut.stress[1]));
+}
+
+TEST_F(TinyCam, FrictionTorqueAt2000Rpm) {
+  // mu = 0.1 on RG 10 mm: T_f = 0.1 F_c (10 + s) mm.
+  //   phi 1 and 3: 0.1 * 263.6965056 * 0.0105 = 0.27688133 N m;
+  //   phi 2: 0.1 * 35.1069888 * 0.012 = 0.04212839 N m; nothing where the lash is open.
+  // Trapezoids over the four degrees: T1 + T2 + T3 = 0.59589105 N m degrees, over the 360 of a
+  // revolution 0.00165525 N m; times the cam's 104.71976 rad/s, 0.17333852 W.
+  in.has_friction = true;
+  in.friction_coefficient = 0.1;
+  const SpeedAnalysis at = analyse_speed(event, in, 10, 2000);
+  ASSERT_EQ(at.friction.size(), 5u);
+  EXPECT_EQ(at.friction[0], 0);
+  EXPECT_NEAR(at.friction[1], 0.2768813309, 1e-9);
+  EXPECT_NEAR(at.friction[2], 0.0421283866, 1e-9);
+  EXPECT_EQ(at.peak_friction_row, 1u);
+  EXPECT_NEAR(at.mean_friction_torque, 0.5958910484 / 360, 1e-11);
+  EXPECT_NEAR(at.friction_power, 0.5958910484 / 360 * 104.71975512, 1e-9);
+  // Above the separation speed the force pulls, which friction cannot: nothing there.
+  EXPECT_EQ(analyse_speed(event, in, 10, 2200).friction[2], 0);
+  // Without a coefficient no friction figures.
+  in.has_friction = false;
+  EXPECT_TRUE(analyse_speed(event, in, 10, 2000).friction.empty());
 }
 
 TEST_F(TinyCam, AboveTheSeparationSpeedTheForceTurnsNegative) {
@@ -504,10 +565,78 @@ TEST(ValvetrainReport, ExampleSeparationSpeed) {
   ASSERT_TRUE(separation.possible);
   EXPECT_NEAR(separation.rpm, 14237.0735, 1e-3);
   EXPECT_EQ(event[separation.row].phi, 140);
-  // The work of the spring over the opening, P*L + k*L^2/2 = 250*0.0091 + 30000*0.0091^2/2
-  // = 3.5172 J, over the rise of 140 degrees (2.443461 rad): a mean torque of 1.4394 N m.
-  const SpeedAnalysis at = analyse_speed(event, in, 18, 3000);
-  EXPECT_NEAR(at.mean_opening_torque, 1.4394, 5e-4);
+  // The lash of 0.2 mm is taken up on the pre-cam, s = H0 (1 - cos(w0 x)) with w0 = 90/30 = 3
+  // per law radian: cos(3x) = 1/3, x = acos(1/3)/3 = 0.41032 law radians, 23.509515 degrees
+  // of phi (x 180/PI), crank 2 (23.509515 - 140) + 110 = -122.98097. There the valve rises at
+  // H0 w0 sin(3x) = 0.9 sqrt(8)/3 = 0.848528 mm per law radian, 0.848530 per real radian; at
+  // 3000 rpm (157.0796 rad/s) it lands on its seat at 0.133287 m/s (the cubic's slope between
+  // the degrees is off the law's by the third power of the degree, 4e-7 of it here).
+  const LiftWindow lash = lift_window(event, 0, in);
+  const double x = std::acos(1.0 / 3) / 3;
+  EXPECT_NEAR(lash.opens, 2 * (x * 180 / PI - 140) + 110, 2e-6);
+  EXPECT_NEAR(rigid_seating_velocity(lash, in, 3000),
+              0.9 * std::sqrt(8.0) / 3 * PI / kTruePi * 1e-3 * kTruePi * 3000 / 60, 1e-7);
+}
+
+TEST(ValvetrainReport, ExactFiguresOfTheExample) {
+  // With friction (mu 0.08 on RG 18): at the top at 3000 rpm F_c = 523.00015 - 0.107 *
+  // 8.79588e-3 * 157.0796^2 = 499.778 N, T_f = 0.08 * 499.778 * (18 + 9.300005) mm = 1.092 N m.
+  // The seating velocity at the lash point, 0.848530 mm/rad (ExampleSeparationSpeed) times
+  // 157.0796 and 314.1593 rad/s. Steel on steel: E* = 1/(2 * 0.91/210000) = 115384.6 MPa.
+  MemoryRun tarvek_run = with_valvetrain(
+      example_f0(), std::string(kExampleValvetrain) + "friction_coefficient = 0.08\n");
+  const PlovinaRun run = run_plovina_on(tarvek_run.files);
+  EXPECT_EQ(run.status, 0);
+  for (const char* line : {
+           "duration at 0.050 in tappet lift (without lash): 355.72 degrees crank, from -67.86 "
+           "to 287.86\n",
+           "combined modulus of cam and tappet E* 115384.6 MPa (1/E* = (1 - nu^2)/E of the cam "
+           "+ of the tappet)\n",
+           "camshaft torque: peak 2.817 N m at phi=79, least -2.817 N m at phi=201\n"
+           "friction torque (mu 0.080): peak 1.092 N m at phi=140, mean over a revolution ",
+           "seating velocity (the closing flank's at the lash point) 0.133 m/s\n",
+           "seating velocity (the closing flank's at the lash point) 0.267 m/s\n",
+       }) {
+    EXPECT_TRUE(contains(run.console, line)) << line << run.console;
+  }
+  EXPECT_FALSE(contains(run.console, "mean over the opening")) << run.console;
+}
+
+TEST(ValvetrainReport, LashNotTakenUpOnTheRamp) {
+  // The example's ramp rises H0 = 0.3: the lash must stay below rocker_ratio times that.
+  struct Row {
+    const char* scenario;
+    const char* f0;
+    const char* valvetrain;
+    const char* warning;  // nullptr: none
+  };
+  const Row rows[] = {
+      {"below the ramp", "30 35 30 45 0.3 9 0.9 18", "lash = 0.29\n", nullptr},
+      {"the ramp's height", "30 35 30 45 0.3 9 0.9 18", "lash = 0.3\n",
+       "WARNING: the lash of 0.3000 mm is not taken up on the ramp (rocker ratio times H0: "
+       "0.3000 mm): the flank opens the valve at its speed!\n"},
+      {"rocker below", "30 35 30 45 0.3 9 0.9 18", "rocker_ratio = 1.5\nlash = 0.44\n", nullptr},
+      {"rocker at", "30 35 30 45 0.3 9 0.9 18", "rocker_ratio = 1.5\nlash = 0.45\n",
+       "(rocker ratio times H0: 0.4500 mm)"},
+      {"no pre-cam", "-1 35 30 45 0.3 9 0.9 18", "lash = 0.1\n",
+       "(rocker ratio times H0: 0.0000 mm)"},
+      {"no pre-cam, no lash", "-1 35 30 45 0.3 9 0.9 18", "lash = 0\n", nullptr},
+  };
+  for (const Row& row : rows) {
+    MemoryRun tarvek_run =
+        with_valvetrain(std::string("ENGLISH\n") + row.f0 + "\n", row.valvetrain);
+    const std::string console = run_plovina_on(tarvek_run.files).console;
+    if (row.warning == nullptr) {
+      EXPECT_FALSE(contains(console, "not taken up on the ramp")) << row.scenario;
+    } else {
+      EXPECT_TRUE(contains(console, row.warning)) << row.scenario << console;
+    }
+  }
+  MemoryRun german = with_valvetrain(example_f0("GERMAN"), "lash = 0.3\n");
+  EXPECT_TRUE(contains(run_plovina_on(german.files).console,
+                       "WARNUNG: das Ventilspiel von 0.3000 mm wird nicht auf der Rampe "
+                       "ueberwunden (Uebersetzung mal H0: 0.3000 mm): die Flanke oeffnet das "
+                       "Ventil mit ihrer Geschwindigkeit!\n"));
 }
 
 TEST(ValvetrainReport, GermanReport) {

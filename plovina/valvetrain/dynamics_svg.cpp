@@ -49,16 +49,20 @@ struct Panel {
   double bottom() const { return top + page.panel; }
 };
 
-// Round steps over the finite values of the curves, zero and `also`.
-Axis value_axis(const std::vector<Curve>& curves, double also = 0) {
+// Round steps over the finite values of the curves, zero and `also`, and over `more` (the elastic
+// train's forces, on their own angles).
+Axis value_axis(const std::vector<Curve>& curves, double also = 0,
+                const std::vector<DynamicForce>& more = {}) {
   double low = std::min(0.0, also), high = std::max(0.0, also);
-  for (const Curve& c : curves) {
-    for (double v : c.value) {
+  const auto widen = [&](const std::vector<double>& values) {
+    for (double v : values) {
       if (!std::isfinite(v)) continue;
       low = std::min(low, v);
       high = std::max(high, v);
     }
-  }
+  };
+  for (const Curve& c : curves) widen(c.value);
+  for (const DynamicForce& f : more) widen(f.force);
   return nice_axis(low, high, 6);
 }
 
@@ -100,6 +104,40 @@ LabelLayout write_curves(OutputStream& out, const Panel& panel, const std::vecto
   return marks;
 }
 
+// The elastic train's line at a speed: the colour and dashes of the rigid curve at the same speed
+// (the k-th of `speeds`), drawn thinner.
+constexpr double kElasticWidth = 0.9;
+LineStyle elastic_style(const std::vector<SpeedAnalysis>& speeds, const DynamicForce& force,
+                        std::size_t k) {
+  for (std::size_t i = 0; i < speeds.size(); ++i) {
+    if (speeds[i].rpm == force.rpm) return speed_style(i);
+  }
+  return speed_style(k);
+}
+
+// Each traced speed's contact force on the elastic train, from the model's steps reduced to what
+// the picture can show; kept clear of the panel's marks.
+void write_dynamic_curves(OutputStream& out, const Panel& panel,
+                          const std::vector<SpeedAnalysis>& speeds,
+                          const std::vector<DynamicForce>& dynamic, LabelLayout& marks) {
+  for (std::size_t k = 0; k < dynamic.size(); ++k) {
+    const DynamicForce& f = dynamic[k];
+    ColumnReducer reducer;
+    for (std::size_t i = 0; i < f.phi.size() && i < f.force.size(); ++i) {
+      if (!std::isfinite(f.force[i])) continue;
+      reducer.add(
+          {plot_x(f.phi[i], panel.x), scale(f.force[i], panel.y, panel.bottom(), panel.top)});
+    }
+    const std::vector<PagePoint> line = reducer.finish();
+    if (line.empty()) continue;
+    print(out, "<polyline class=\"elastic\" fill=\"none\"%s stroke-width=\"%.2f\" points=\"",
+          stroke_of(elastic_style(speeds, f, k)).c_str(), kElasticWidth);
+    write_points(out, line);
+    print(out, "\"/>\n");
+    marks.keep_clear(line);
+  }
+}
+
 // The marks placed in a panel, and the end of its group.
 void end_panel(OutputStream& out, const LabelLayout& marks, const char* css_class) {
   for (const Label& mark : marks.labels()) write_label(out, mark, css_class);
@@ -110,7 +148,8 @@ void end_panel(OutputStream& out, const LabelLayout& marks, const char* css_clas
 
 void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
                         const std::vector<SpeedAnalysis>& speeds, const ValvetrainInput& in,
-                        const Separation& separation, Language language) {
+                        const Separation& separation, Language language,
+                        const std::vector<DynamicForce>& dynamic) {
   const double first = event.empty() ? 0 : double(event.front().phi);
   const double last = event.empty() ? 1 : double(event.back().phi);
   const Axis x{first, last > first ? last : first + 1, 1};
@@ -122,6 +161,11 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
   for (std::size_t k = 0; k < speeds.size(); ++k) {
     entries.push_back(
         {speed_style(k), format_to_string(text::kSpeedLegend.in(language), speeds[k].rpm)});
+  }
+  for (std::size_t k = 0; k < dynamic.size(); ++k) {
+    LineStyle style = elastic_style(speeds, dynamic[k], k);
+    style.width = kElasticWidth;
+    entries.push_back({style, format_to_string(text::kDynamicLegend.in(language), dynamic[k].rpm)});
   }
   entries.push_back({kSpringStyle, text::kSpringForceLegend.in(language).text()});
   const PlotPage unsized = page_of(stress, 0);
@@ -156,9 +200,10 @@ void write_dynamics_svg(OutputStream& out, const std::vector<ValveRow>& event,
     spring.value.push_back(row.open ? in.rocker_ratio * spring_force(row, in) : 0);
   }
   forces.push_back(spring);
-  const Panel force_panel{page, page.panel_top(1), x, value_axis(forces)};
+  const Panel force_panel{page, page.panel_top(1), x, value_axis(forces, 0, dynamic)};
   write_panel_frame(out, force_panel, text::kForcePanel.in(language));
   LabelLayout force_marks = write_curves(out, force_panel, event, forces);
+  write_dynamic_curves(out, force_panel, speeds, dynamic, force_marks);
   if (separation.possible && separation.row < event.size()) {
     // At the separation speed the contact force touches zero here first.
     const double px = plot_x(double(event[separation.row].phi), x);

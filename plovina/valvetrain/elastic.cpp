@@ -284,13 +284,14 @@ struct Sample {
 class Figures {
  public:
   Figures(const Valve& valve, const Nose& nose, double omega, double event_end, double rest,
-          bool keep_trace, ElasticResponse& r)
+          bool keep_trace, double least_gap, ElasticResponse& r)
       : valve_(valve),
         nose_(nose),
         omega_(omega),
         event_end_(event_end),
         rest_(rest),
         keep_trace_(keep_trace),
+        least_gap_(least_gap),
         r_(r) {
     r_.losses.clear();
     r_.trace.clear();
@@ -333,10 +334,11 @@ class Figures {
       } else {
         loss_.to_deg =
             (train_changed ? (x_changed ? std::min(s.theta, at_x) : s.theta) : at_x) / kRadian;
-        r_.losses.push_back(loss_);
+        keep_loss();
       }
     }
     lost_ = lost;
+    if (lost) loss_.gap = std::max(loss_.gap, s.y - s.x);
 
     // Seating: the first time after the nose that the seat takes the valve back.
     opened_ = opened_ || s.y > 0;
@@ -359,7 +361,7 @@ class Figures {
   void finish(double revolution) {
     if (lost_) {
       loss_.to_deg = revolution / kRadian;
-      r_.losses.push_back(loss_);
+      keep_loss();
     }
     r_.peak_force = peak_.value();
     r_.peak_force_deg = peak_.at() / kRadian;
@@ -389,8 +391,15 @@ class Figures {
     }
   }
 
+  // With a least gap, a loss counts when the valve stood off the train by it (a train that
+  // merely stops pushing while it still touches opens none).
+  void keep_loss() {
+    if (!(least_gap_ > 0) || loss_.gap >= least_gap_) r_.losses.push_back(loss_);
+  }
+
   void begin_loss(double theta) {
     loss_.from_deg = theta / kRadian;
+    loss_.gap = 0;
     loss_.kind = theta < nose_.from  ? LossKind::TakeUp
                  : theta <= nose_.to ? LossKind::Jump
                                      : LossKind::Closing;
@@ -400,6 +409,7 @@ class Figures {
   const Nose& nose_;
   double omega_, event_end_, rest_;
   bool keep_trace_;
+  double least_gap_;
   ElasticResponse& r_;
   Largest peak_, least_;
   Highest ahead_, behind_, above_, below_, bounce_;
@@ -487,7 +497,8 @@ ElasticResponse respond(const KinematicLift& lift, const ElasticTrain& train, do
   for (int revolution_number = 1; revolution_number <= max_revolutions; ++revolution_number) {
     const double y_start = y, u_start = u;
     r.revolutions = revolution_number;
-    Figures figures(valve, nose, omega, event_end, rest_after, settings.keep_trace, r);
+    Figures figures(valve, nose, omega, event_end, rest_after, settings.keep_trace,
+                    settings.least_gap, r);
     int regime = valve.regime(lift.x.front(), lift.v.front(), y, u);
     figures.add({0, lift.x.front(), lift.v.front(), y, u, regime}, true);
 

@@ -42,6 +42,7 @@ struct ElasticSettings {
   int steps_per_period = 16;  // steps per period of the stiffest mode (train, spring and seat)
   int max_revolutions = 30;   // revolutions at most while waiting for the motion to repeat
   bool keep_trace = false;    // keep every step of the last revolution
+  double least_gap = 0;       // losses of contact that open less than this, m, are not counted
 };
 
 // Where the train lets go of a valve the cam would hold open (F_c = 0 while x > 0):
@@ -53,6 +54,7 @@ struct ContactLoss {
   LossKind kind = LossKind::Jump;
   double from_deg = 0;  // cam degrees from the start of the event
   double to_deg = 0;
+  double gap = 0;  // the widest the valve stood off the train meanwhile, y - x at the steps, m
 };
 
 // One step of the motion.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvek::plovina {
 
@@ -47,19 +48,61 @@ double valve_acceleration_per_crank_degree(const ValveRow& row, const Valvetrain
   return row.open ? in.rocker_ratio * row.a * (kTruePi / 360) * (kTruePi / 360) : 0;
 }
 
-LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold) {
+double first_rise_through_zero(double c0, double c1, double c2, double c3) {
+  const auto f = [&](double t) { return c0 + t * (c1 + t * (c2 + t * c3)); };
+  // The cubic is monotone between its turning points (where c1 + 2 c2 t + 3 c3 t^2 = 0): the
+  // first stretch that rises through zero holds the crossing, found there by bisection.
+  double bounds[4] = {0, 1, 1, 1};
+  int count = 1;
+  const double qa = 3 * c3, qb = 2 * c2, qc = c1;
+  if (qa != 0) {
+    const double disc = qb * qb - 4 * qa * qc;
+    if (disc > 0) {
+      // The roots without cancellation: q = -(b + sign(b) sqrt(disc))/2, t = q/a and c/q.
+      const double q = -(qb + std::copysign(std::sqrt(disc), qb)) / 2;
+      for (const double t : {q / qa, q != 0 ? qc / q : 0.0}) {
+        if (t > 0 && t < 1) bounds[count++] = t;
+      }
+    }
+  } else if (qb != 0 && -qc / qb > 0 && -qc / qb < 1) {
+    bounds[count++] = -qc / qb;
+  }
+  if (count == 3 && bounds[2] < bounds[1]) std::swap(bounds[1], bounds[2]);
+  bounds[count] = 1;
+  for (int k = 0; k < count; ++k) {
+    double lo = bounds[k], hi = bounds[k + 1];
+    if (!(f(lo) <= 0 && f(hi) > 0)) continue;
+    for (int i = 0; i < 64 && hi - lo > 1e-16; ++i) {
+      const double mid = (lo + hi) / 2;
+      (f(mid) <= 0 ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+  }
+  return 1;
+}
+
+LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold,
+                       const ValvetrainInput& in, LiftOf of) {
   LiftWindow window;
-  // Along the opening half, the first degree at which the valve lift exceeds the threshold;
-  // linear in between, on the unclamped lift so that a threshold of zero finds the lash point.
+  const bool tappet = of == LiftOf::Tappet;
+  const auto lift = [&](const ValveRow& r) { return tappet ? r.s : r.unclamped_lift; };
+  const auto slope = [&](const ValveRow& r) { return tappet ? r.v : in.rocker_ratio * r.v; };
+  // Along the opening half, the first degree at which the lift exceeds the threshold.
   for (std::size_t i = 0; i < event.size() && event[i].cam_deg <= 0; ++i) {
     const ValveRow& row = event[i];
-    if (!(row.open && row.lift > threshold)) continue;
+    if (!(lift(row) > threshold)) continue;
     double opens = row.crank_deg;
+    window.slope = slope(row);
     if (i > 0) {
+      // The Hermite cubic over t in [0, 1] from the degree before, slopes per degree.
       const ValveRow& before = event[i - 1];
-      const double share =
-          (threshold - before.unclamped_lift) / (row.unclamped_lift - before.unclamped_lift);
-      opens = before.crank_deg + share * (row.crank_deg - before.crank_deg);
+      const double h = (row.cam_deg - before.cam_deg) * kTruePi / 180;  // real radians
+      const double u0 = lift(before) - threshold, u1 = lift(row) - threshold;
+      const double d0 = h * slope(before), d1 = h * slope(row);
+      const double c2 = 3 * (u1 - u0) - 2 * d0 - d1, c3 = 2 * (u0 - u1) + d0 + d1;
+      const double t = first_rise_through_zero(u0, d0, c2, c3);
+      opens = before.crank_deg + t * (row.crank_deg - before.crank_deg);
+      window.slope = (d0 + t * (2 * c2 + 3 * c3 * t)) / h;
     }
     // Closing mirrors opening about full lift.
     const double full_lift = row.crank_deg - 2 * row.cam_deg;
@@ -69,6 +112,21 @@ LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold) {
     return window;
   }
   return window;
+}
+
+bool lash_beyond_ramp(const ValvetrainInput& in, const CamParameters& p) {
+  const double ramp = p.PHI0 > 0 ? in.rocker_ratio * p.H0 : 0;  // length unit
+  return in.lash > 0 && in.lash >= ramp;
+}
+
+double rigid_seating_velocity(const LiftWindow& at_lash, const ValvetrainInput& in, double rpm) {
+  // length unit per radian * m per length unit * rad/s
+  return std::fabs(at_lash.slope) * in.metres_per_unit * cam_speed(rpm);
+}
+
+double combined_modulus(const ValvetrainInput& in) {
+  return 1 / ((1 - in.cam_poisson * in.cam_poisson) / in.cam_modulus +
+              (1 - in.tappet_poisson * in.tappet_poisson) / in.tappet_modulus);
 }
 
 double spring_force(const ValveRow& row, const ValvetrainInput& in) {
@@ -108,9 +166,8 @@ SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const Valvetrain
   result.rpm = rpm;
   const double omega = cam_speed(rpm);
   const double m = in.metres_per_unit;
-  // The modulus of the line contact, 1/E' = (1 - nu1^2)/E1 + (1 - nu2^2)/E2, Pa.
-  const double E =
-      contact_modulus(in.cam_modulus, in.cam_poisson, in.tappet_modulus, in.tappet_poisson);
+  // Line contact of two cylinders, one flat, with the combined modulus E*, Pa.
+  const double E = combined_modulus(in);
   const double nan = std::nan("");
   bool any_open = false;
   for (std::size_t i = 0; i < event.size(); ++i) {
@@ -169,14 +226,21 @@ SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const Valvetrain
     }
   }
 
-  // Mean torque over the opening, by the trapezoid rule over its whole degrees: the work the
-  // camshaft puts into the valve train over the angle, which the fall gives back.
+  // The friction torque, row by row: mu*F_c*(RG + s) with the force pressing, N * m; its mean
+  // over the 360 degrees of a revolution by the trapezoid rule over the event's whole degrees
+  // (nothing presses on the base circle), and the power, N m * rad/s.
+  if (!in.has_friction) return result;
   double sum = 0;
-  std::size_t n = 0;
-  for (; n + 1 < event.size() && event[n + 1].cam_deg <= 0; ++n) {
-    sum += (result.torque[n] + result.torque[n + 1]) / 2;
+  for (std::size_t i = 0; i < event.size(); ++i) {
+    const double pressing = std::max(0.0, result.force[i]);
+    result.friction.push_back(in.friction_coefficient * pressing * (RG + event[i].s) * m);
+    if (result.friction[i] > result.friction[result.peak_friction_row]) {
+      result.peak_friction_row = i;
+    }
+    if (i > 0) sum += (result.friction[i - 1] + result.friction[i]) / 2;
   }
-  result.mean_opening_torque = n > 0 ? sum / static_cast<double>(n) : 0;
+  result.mean_friction_torque = sum / 360;
+  result.friction_power = result.mean_friction_torque * omega;
   return result;
 }
 

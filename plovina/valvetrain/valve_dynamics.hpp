@@ -43,16 +43,38 @@ std::vector<ValveRow> valve_event(const std::vector<MotionRow>& rows, const Valv
 double valve_velocity_per_crank_degree(const ValveRow& row, const ValvetrainInput& in);
 double valve_acceleration_per_crank_degree(const ValveRow& row, const ValvetrainInput& in);
 
-// Where the valve lift first exceeds `threshold` while opening, interpolated between the cam
-// degrees, and the mirrored closing.
+// The lift a window is taken on: the valve's, rocker_ratio*s - lash (unclamped, so that a
+// threshold of zero finds the lash point), or the tappet's, s, without the lash.
+enum class LiftOf { Valve, Tappet };
+
+// Where the lift first exceeds `threshold` while opening, and the mirrored closing. Between two
+// cam degrees the lift is the cubic Hermite through both rows' lift and the table's velocity,
+// which the law's lift follows to the fourth power of the degree.
 struct LiftWindow {
   bool reached = false;
   double opens = 0;   // crank degrees
   double closes = 0;  // crank degrees
+  double slope = 0;   // of the lift where it opens, length unit per real radian of cam
   double duration() const { return closes - opens; }
 };
 
-LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold);
+LiftWindow lift_window(const std::vector<ValveRow>& event, double threshold,
+                       const ValvetrainInput& in, LiftOf of = LiftOf::Valve);
+
+// The first t in [0, 1] where c0 + c1 t + c2 t^2 + c3 t^3 passes zero upwards, given that it
+// starts at or below zero and ends above it.
+double first_rise_through_zero(double c0, double c1, double c2, double c3);
+
+// The lash is not taken up on the pre-cam's ramp: lash >= rocker_ratio*H0 (any lash without a
+// pre-cam), so the valve is opened by the flank at its speed.
+bool lash_beyond_ramp(const ValvetrainInput& in, const CamParameters& p);
+
+// The valve's speed onto its seat in the rigid train, m/s: the closing flank's at the lash
+// point, rocker_ratio*v there (the mirror of the opening's) at the cam speed of `rpm`.
+double rigid_seating_velocity(const LiftWindow& at_lash, const ValvetrainInput& in, double rpm);
+
+// The combined modulus of the line contact, 1/E* = (1 - nu1^2)/E1 + (1 - nu2^2)/E2, Pa.
+double combined_modulus(const ValvetrainInput& in);
 
 // The engine speed at which spring force and inertia no longer hold the follower on the cam:
 // F_s + m*A = 0 where A = rocker_ratio*a*omega^2 < 0, omega the cam speed (half the engine's).
@@ -78,8 +100,14 @@ struct SpeedAnalysis {
   std::size_t least_force_row = 0;  // least over the open valve
   std::size_t peak_torque_row = 0;
   std::size_t least_torque_row = 0;
-  double mean_opening_torque = 0;  // N m, over the opening half of the event
-  bool has_stress = false;         // lobe width given and some contact with rho > 0
+  // With friction_coefficient: the torque of the tappet's friction on the lobe,
+  // mu*F_c*(RG + s), N m (the friction force acts along the tappet's face, RG + s from the cam's
+  // axis), its peak, its mean over a revolution of the cam and the power it takes, W.
+  std::vector<double> friction;
+  std::size_t peak_friction_row = 0;
+  double mean_friction_torque = 0;
+  double friction_power = 0;
+  bool has_stress = false;  // lobe width given and some contact with rho > 0
   std::size_t peak_stress_row = 0;
   bool undercut = false;  // rho <= 0 somewhere on the event: no stress there
 };

@@ -7,6 +7,8 @@
 #include "plovina/roller_texts.hpp"
 #include "plovina/texts.hpp"
 #include "plovina/valvetrain/dynamics_svg.hpp"
+#include "plovina/valvetrain/elastic_report.hpp"
+#include "plovina/valvetrain/sweep_svg.hpp"
 #include "plovina/valvetrain/valvetrain_input.hpp"
 
 namespace tarvek::plovina {
@@ -53,6 +55,24 @@ const char* message_of(ValvetrainRead::Problem problem, Language language) {
       return text::kValvetrainBadAngle.in(language).text();
     case Problem::RollerNoRadius:
       return text::kValvetrainRollerNoRadius.in(language).text();
+    case Problem::BadSweep:
+      return text::kValvetrainBadSweep.in(language).text();
+    case Problem::SweepNotPositive:
+      return text::kValvetrainSweepNotPositive.in(language).text();
+    case Problem::SweepBackwards:
+      return text::kValvetrainSweepBackwards.in(language).text();
+    case Problem::SweepTooLong:
+      return text::kValvetrainSweepTooLong.in(language).text();
+    case Problem::NeedsTrain:
+      return text::kValvetrainNeedsTrain.in(language).text();
+    case Problem::SpringIncomplete:
+      return text::kValvetrainSpringIncomplete.in(language).text();
+    case Problem::WireTooThick:
+      return text::kValvetrainWireTooThick.in(language).text();
+    case Problem::HeightsIncomplete:
+      return text::kValvetrainHeightsIncomplete.in(language).text();
+    case Problem::SolidNotBelow:
+      return text::kValvetrainSolidNotBelow.in(language).text();
     case Problem::None:
     case Problem::NotNameValue:
       break;
@@ -61,18 +81,22 @@ const char* message_of(ValvetrainRead::Problem problem, Language language) {
 }
 
 void report_window(OutputStream& console, const std::vector<ValveRow>& event, double threshold,
-                   const char* label, Language language) {
-  const LiftWindow w = lift_window(event, threshold);
+                   const char* label, const ValvetrainInput& in, LiftOf of, Language language) {
+  const LiftWindow w = lift_window(event, threshold, in, of);
+  const bool tappet = of == LiftOf::Tappet;
   if (!w.reached) {
-    print(console, text::kDurationNotReached.in(language), label);
+    print(console,
+          (tappet ? text::kTappetDurationNotReached : text::kDurationNotReached).in(language),
+          label);
     return;
   }
-  print_figures(console, text::kDurationAt, language, label, w.duration(), w.opens, w.closes);
+  print_figures(console, tappet ? text::kTappetDurationAt : text::kDurationAt, language, label,
+                w.duration(), w.opens, w.closes);
 }
 
 void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                   const SpeedAnalysis& at, const ValvetrainInput& in, const Separation& separation,
-                  Language language) {
+                  const LiftWindow& at_lash, Language language) {
   const auto phi = [&](std::size_t i) { return event[i].phi; };
   const auto crank = [&](std::size_t i) { return event[i].crank_deg; };
   print(console, text::kAtSpeed.in(language), at.rpm, cam_speed(at.rpm));
@@ -80,8 +104,14 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                 phi(at.peak_force_row), crank(at.peak_force_row), at.force[at.least_force_row],
                 phi(at.least_force_row), crank(at.least_force_row));
   print_figures(console, text::kCamshaftTorque, language, at.torque[at.peak_torque_row],
-                phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row),
-                at.mean_opening_torque);
+                phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row));
+  if (in.has_friction) {
+    print_figures(console, text::kFrictionTorque, language, in.friction_coefficient,
+                  at.friction[at.peak_friction_row], phi(at.peak_friction_row),
+                  at.mean_friction_torque, at.friction_power);
+  }
+  print_figures(console, text::kRigidSeating, language,
+                rigid_seating_velocity(at_lash, in, at.rpm));
   if (at.has_stress) {
     const double peak = at.stress[at.peak_stress_row] / 1e6;
     if (in.roller) {
@@ -205,20 +235,27 @@ void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
   print(console, text::kValvetrainHeader.in(language), unit);
   print(console, text::kValvetrainGeometry.in(language), in.rocker_ratio, in.lash, unit,
         in.max_lift_angle);
+  if (lash_beyond_ramp(in, p)) {
+    print_figures(console, text::kLashBeyondRamp, language, in.lash, unit,
+                  p.PHI0 > 0 ? in.rocker_ratio * p.H0 : 0.0, unit);
+  }
   std::size_t peak = 0;
   for (std::size_t i = 0; i < event.size(); ++i) {
     if (event[i].lift > event[peak].lift) peak = i;
   }
   const bool opens = !event.empty() && event[peak].open;
+  const LiftWindow at_lash = opens ? lift_window(event, 0, in) : LiftWindow{};
   if (!opens) {
     print(console, text::kValveNeverOpens.in(language));
   } else {
-    const LiftWindow at_lash = lift_window(event, 0);
     print_figures(console, text::kValveOpens, language, at_lash.opens, at_lash.closes,
                   at_lash.duration());
-    // The customary lifts for comparing durations, in the unit of the tables.
-    report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", language);
-    report_window(console, event, 0.050 * 0.0254 / in.metres_per_unit, "0.050 in", language);
+    // The customary lifts for comparing durations, in the unit of the tables: the valve's, and
+    // the tappet's before the lash, as catalogues quote them.
+    const double fifty_thou = 0.050 * 0.0254 / in.metres_per_unit;
+    report_window(console, event, 1e-3 / in.metres_per_unit, "1 mm", in, LiftOf::Valve, language);
+    report_window(console, event, fifty_thou, "0.050 in", in, LiftOf::Valve, language);
+    report_window(console, event, fifty_thou, "0.050 in", in, LiftOf::Tappet, language);
     print_figures(console, text::kPeakValveLift, language, event[peak].lift, unit,
                   event[peak].crank_deg);
   }
@@ -240,12 +277,28 @@ void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
       print(console, text::kNoSeparation.in(language));
     }
     if (!in.rpm.empty() && !in.has_lobe_width) print(console, text::kStressNeedsWidth.in(language));
+    if (!in.rpm.empty() && in.has_lobe_width) {
+      print_figures(console, text::kCombinedModulus, language, combined_modulus(in) / 1e6);
+    }
     if (in.roller) print(console, text::kRollerContact.in(language));
     const RollerFollower roller = roller_follower(in, p.RG);
     for (const double rpm : in.rpm) {
       speeds.push_back(analyse_speed(event, in, p.RG, rpm, in.roller ? &roller : nullptr));
-      report_speed(console, event, speeds.back(), in, separation, language);
+      report_speed(console, event, speeds.back(), in, separation, at_lash, language);
     }
+  }
+
+  // The elastic train over the sweep of speeds, and the valve spring from its geometry.
+  ElasticAnalysis elastic;
+  const bool elastic_run = opens && in.has_dynamics() && in.has_train;
+  if (elastic_run) {
+    elastic = analyse_elastic(event, in, separation);
+    report_elastic(console, elastic, event, in, separation, language);
+  }
+  if (in.has_spring_geometry) {
+    const SpeedRange range = sweep_range(in, separation);
+    const bool ranged = in.has_sweep || separation.possible;
+    report_spring(console, analyse_spring(event, in, ranged ? &range : nullptr), in, language);
   }
 
   // The files.
@@ -255,7 +308,19 @@ void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
                 [&](OutputStream& out) { write_valve_lift_foam(out, event, in); });
   if (!speeds.empty()) {
     outputs.write("dynamics.svg", [&](OutputStream& out) {
-      write_dynamics_svg(out, event, speeds, in, separation, language);
+      write_dynamics_svg(out, event, speeds, in, separation, language,
+                         dynamic_forces(elastic, event, in));
+    });
+  }
+  if (elastic_run) {
+    outputs.write("dynamics_sweep.csv",
+                  [&](OutputStream& out) { write_dynamics_sweep_csv(out, elastic, event, in); });
+    if (!elastic.traced.empty()) {
+      outputs.write("valve_dynamic.csv",
+                    [&](OutputStream& out) { write_valve_dynamic_csv(out, elastic, event, in); });
+    }
+    outputs.write("sweep.svg", [&](OutputStream& out) {
+      write_sweep_svg(out, elastic.sweep, in, separation, language);
     });
   }
 }

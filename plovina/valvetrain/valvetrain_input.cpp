@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include "io/name_value_file.hpp"
@@ -22,6 +23,7 @@ enum class Kind {
   NotNegative,  // zero or more
   Positive,     // above zero
   Poisson,      // in (-1, 0.5]
+  Sweep,        // FROM..TO/STEP
   Follower,     // flat or roller
   Angle,        // degrees in (0, 90)
 };
@@ -36,9 +38,9 @@ struct Entry {
   ValueRange inches = {};  // for a length or a force per length: the range in inches
 };
 
-using text::kUnitCrankDegrees, text::kUnitIn, text::kUnitKg, text::kUnitKgM2, text::kUnitMm,
-    text::kUnitMPa, text::kUnitN, text::kUnitNone, text::kUnitNPerIn, text::kUnitNPerMm,
-    text::kUnitRpm;
+using text::kUnitCrankDegrees, text::kUnitIn, text::kUnitKg, text::kUnitKgM2, text::kUnitKgPerM3,
+    text::kUnitMm, text::kUnitMPa, text::kUnitN, text::kUnitNone, text::kUnitNPerIn,
+    text::kUnitNPerMm, text::kUnitRpm;
 
 constexpr ValueRange kMovingMass = {0.001, 20, "0.001", "20", &kUnitKg};
 constexpr ValueRange kPartMass = {0, 20, "0", "20", &kUnitKg};
@@ -79,6 +81,7 @@ constexpr Entry kEntries[] = {
      false,
      {1, 1000, "1", "1000", &kUnitMm},
      {0.04, 40, "0.04", "40", &kUnitIn}},
+    // The follower.
     {"follower", Kind::Follower},
     {"roller_radius",
      Kind::Positive,
@@ -96,6 +99,50 @@ constexpr Entry kEntries[] = {
      false,
      {1, 5000, "1", "5000", &kUnitMm},
      {0.04, 200, "0.04", "200", &kUnitIn}},
+    // The elastic train and the seat, referred to the valve, from a model engine's to a ship's.
+    {"train_stiffness",
+     Kind::Positive,
+     false,
+     {10, 1000000, "10", "1000000", &kUnitNPerMm},
+     {250, 25000000, "250", "25000000", &kUnitNPerIn}},
+    {"damping_ratio", Kind::NotNegative, false, {0, 1, "0", "1", &kUnitNone}},
+    {"seat_stiffness",
+     Kind::Positive,
+     false,
+     {10, 10000000, "10", "10000000", &kUnitNPerMm},
+     {250, 250000000, "250", "250000000", &kUnitNPerIn}},
+    {"sweep", Kind::Sweep, false, kSpeeds},  // its start and its end
+    // The valve spring: wire, mean coil diameter, coils, material, heights, limit.
+    {"wire_diameter",
+     Kind::Positive,
+     false,
+     {0.1, 50, "0.1", "50", &kUnitMm},
+     {0.004, 2, "0.004", "2", &kUnitIn}},
+    {"coil_diameter",
+     Kind::Positive,
+     false,
+     {0.5, 500, "0.5", "500", &kUnitMm},
+     {0.02, 20, "0.02", "20", &kUnitIn}},
+    {"active_coils", Kind::Positive, false, {1, 100, "1", "100", &kUnitNone}},
+    {"spring_shear_modulus", Kind::Positive, false, kModulus},
+    {"spring_density", Kind::Positive, false, {1000, 25000, "1000", "25000", &kUnitKgPerM3}},
+    {"installed_height",
+     Kind::Positive,
+     false,
+     {1, 2000, "1", "2000", &kUnitMm},
+     {0.04, 80, "0.04", "80", &kUnitIn}},
+    {"solid_height",
+     Kind::Positive,
+     false,
+     {0.5, 2000, "0.5", "2000", &kUnitMm},
+     {0.02, 80, "0.02", "80", &kUnitIn}},
+    {"friction_coefficient", Kind::NotNegative, false, {0, 1, "0", "1", &kUnitNone}},
+    {"max_bounce",
+     Kind::Positive,
+     false,
+     {0.001, 10, "0.001", "10", &kUnitMm},
+     {0.00004, 0.4, "0.00004", "0.4", &kUnitIn}},
+    {"allowable_spring_stress", Kind::Positive, false, {10, 10000, "10", "10000", &kUnitMPa}},
 };
 
 const Entry* find_entry(const std::string& name) {
@@ -120,6 +167,17 @@ bool rpm_list(const std::string& text, std::vector<double>& speeds,
     if (comma == std::string::npos) return true;
     begin = comma + 1;
   }
+}
+
+// "1000..9000/100": FROM..TO/STEP, each a finite number, blanks allowed around each.
+bool sweep_of(const std::string& text, double& from, double& to, double& step) {
+  const std::size_t dots = text.find("..");
+  const std::size_t slash = text.find('/', dots == std::string::npos ? 0 : dots);
+  if (dots == std::string::npos || slash == std::string::npos) return false;
+  if (text.compare(dots + 2, 1, ".") == 0) return false;  // "1000...9000" is no ".9000"
+  return finite_number(trimmed(text.substr(0, dots)), from) &&
+         finite_number(trimmed(text.substr(dots + 2, slash - dots - 2)), to) &&
+         finite_number(trimmed(text.substr(slash + 1)), step);
 }
 
 // A value read, with its line, for the checks once the whole file is known.
@@ -201,6 +259,18 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
       values.push_back({entry, number, 0, value});
       continue;
     }
+    if (entry->kind == Kind::Sweep) {
+      double& from = in.sweep_from;
+      double& to = in.sweep_to;
+      double& step = in.sweep_step;
+      if (!sweep_of(value, from, to, step)) return fail(Problem::BadSweep, number, name);
+      if (!(from > 0 && step > 0)) return fail(Problem::SweepNotPositive, number, name);
+      if (to < from) return fail(Problem::SweepBackwards, number, name);
+      if ((to - from) / step >= kMostSweepSpeeds) return fail(Problem::SweepTooLong, number, name);
+      in.has_sweep = true;
+      values.push_back({entry, number, 0, value});
+      continue;
+    }
     double x = 0;
     if (!finite_number(value, x)) return fail(Problem::NotFinite, number, name);
     if (entry->kind == Kind::NotNegative && x < 0) return fail(Problem::Negative, number, name);
@@ -236,6 +306,13 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   for (const Given& g : values) {
     const ValueRange& range = range_of(*g.entry);
     if (range.unit == nullptr) continue;
+    if (g.entry->kind == Kind::Sweep) {
+      // Where it starts and where it ends are engine speeds; named with the whole sweep.
+      for (const double speed : {in.sweep_from, in.sweep_to}) {
+        if (speed < range.low || speed > range.high) return outside(g, g.written);
+      }
+      continue;
+    }
     if (g.entry->kind != Kind::Rpm) {
       if (g.value < range.low || g.value > range.high) return outside(g, g.written);
       continue;
@@ -300,6 +377,61 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
     read.range = kMovingMass;
     return fail(Problem::PartsMass, first_part_line, "");
   }
+
+  // The elastic train and the spring: what belongs together, and what contradicts itself.
+  const auto line_of = [&](const char* name) {
+    for (const Given& g : values) {
+      if (std::strcmp(g.entry->name, name) == 0) return g.line;
+    }
+    return 0;
+  };
+  const auto first_of = [&](std::initializer_list<const char*> names) -> const char* {
+    const char* first = nullptr;
+    for (const char* name : names) {
+      if (has(name) && (first == nullptr || line_of(name) < line_of(first))) first = name;
+    }
+    return first;
+  };
+  if (!has("train_stiffness")) {
+    if (const char* alone = first_of({"damping_ratio", "seat_stiffness", "max_bounce"})) {
+      return fail(Problem::NeedsTrain, line_of(alone), alone);
+    }
+  }
+  const char* geometry = first_of({"wire_diameter", "coil_diameter", "active_coils"});
+  in.has_spring_geometry = has("wire_diameter") && has("coil_diameter") && has("active_coils");
+  if (geometry != nullptr && !in.has_spring_geometry) {
+    return fail(Problem::SpringIncomplete, line_of(geometry), geometry);
+  }
+  if (in.has_spring_geometry && !(value("coil_diameter", 0) > value("wire_diameter", 0))) {
+    return fail(Problem::WireTooThick, line_of("coil_diameter"), "coil_diameter");
+  }
+  in.has_heights = has("installed_height") && has("solid_height");
+  if (const char* height = first_of({"installed_height", "solid_height"});
+      height != nullptr && !in.has_heights) {
+    return fail(Problem::HeightsIncomplete, line_of(height), height);
+  }
+  if (in.has_heights && !(value("solid_height", 0) < value("installed_height", 0))) {
+    return fail(Problem::SolidNotBelow, line_of("solid_height"), "solid_height");
+  }
+
+  // Stiffnesses into N/m, lengths into metres, MPa into Pa.
+  in.has_train = has("train_stiffness");
+  in.train_stiffness = value("train_stiffness", 0) / in.metres_per_unit;
+  in.seat_stiffness = has("seat_stiffness") ? value("seat_stiffness", 0) / in.metres_per_unit
+                                            : 20 * in.train_stiffness;
+  in.damping_ratio = value("damping_ratio", 0.05);
+  in.max_bounce = value("max_bounce", in.inches ? 0.001 : 0.025) * in.metres_per_unit;
+  in.wire_diameter = value("wire_diameter", 0) * in.metres_per_unit;
+  in.coil_diameter = value("coil_diameter", 0) * in.metres_per_unit;
+  in.active_coils = value("active_coils", 0);
+  in.spring_shear_modulus = value("spring_shear_modulus", 79300) * 1e6;
+  in.spring_density = value("spring_density", 7850);
+  in.installed_height = value("installed_height", 0) * in.metres_per_unit;
+  in.solid_height = value("solid_height", 0) * in.metres_per_unit;
+  in.has_allowable_spring_stress = has("allowable_spring_stress");
+  in.allowable_spring_stress = value("allowable_spring_stress", 0) * 1e6;
+  in.has_friction = has("friction_coefficient");
+  in.friction_coefficient = value("friction_coefficient", 0);
   return read;
 }
 

@@ -50,6 +50,32 @@ struct ValvetrainInput {
 
   // Mass, preload and rate together allow the dynamics.
   bool has_dynamics() const { return has_mass && has_preload && has_rate; }
+
+  // The elastic valve train, when train_stiffness is given: train and seat referred to the
+  // valve, N/m; the seat 20 times as stiff as the train unless given.
+  bool has_train = false;
+  double train_stiffness = 0;
+  double seat_stiffness = 0;
+  double damping_ratio = 0.05;
+  // The engine speeds of the sweep, rev/min; without it 500 rpm steps to 1.2 times the rigid
+  // separation speed.
+  bool has_sweep = false;
+  double sweep_from = 0, sweep_to = 0, sweep_step = 0;
+  // Bounce above it counts as float, m: 0.025 mm, or 0.001 in in inches, unless given.
+  double max_bounce = 0.025e-3;
+  // The valve spring's geometry, all three or none: m, m and a count; its material, Pa, kg/m^3.
+  bool has_spring_geometry = false;
+  double wire_diameter = 0, coil_diameter = 0, active_coils = 0;
+  double spring_shear_modulus = 79300e6, spring_density = 7850;
+  // Installed and solid height, both or neither, m.
+  bool has_heights = false;
+  double installed_height = 0, solid_height = 0;
+  // The spring's shear stress limit, Pa.
+  bool has_allowable_spring_stress = false;
+  double allowable_spring_stress = 0;
+  // Tappet on lobe.
+  bool has_friction = false;
+  double friction_coefficient = 0;
 };
 
 // The longest valvetrain.txt read: a valve train takes a few hundred characters.
@@ -86,6 +112,17 @@ struct ValvetrainRead {
     BadFollower,      // follower other than flat or roller
     BadAngle,         // an angle limit outside (0, 90) degrees
     RollerNoRadius,   // follower = roller without roller_radius
+
+    // The elastic train and the spring.
+    BadSweep,           // sweep not of the form FROM..TO/STEP with numbers
+    SweepNotPositive,   // a sweep starting or stepping at or below zero
+    SweepBackwards,     // a sweep ending below its start
+    SweepTooLong,       // a sweep of more than kMostSweepSpeeds speeds
+    NeedsTrain,         // damping_ratio, seat_stiffness or max_bounce without train_stiffness
+    SpringIncomplete,   // one or two of wire_diameter, coil_diameter, active_coils
+    WireTooThick,       // a coil diameter not above the wire diameter
+    HeightsIncomplete,  // installed_height or solid_height without the other
+    SolidNotBelow,      // a solid height not below the installed height
   };
   ValvetrainInput input;
   Problem problem = Problem::None;
@@ -97,6 +134,9 @@ struct ValvetrainRead {
 };
 
 ValvetrainRead read_valvetrain(InputStream& stream);
+
+// The most engine speeds one sweep may hold.
+inline constexpr int kMostSweepSpeeds = 1000;
 
 // The mass at the valve that moves with it: the spring counts with a third (its coils move from
 // zero at the seat to the full valve motion at the retainer), the cam-side parts with the square
