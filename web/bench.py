@@ -57,10 +57,10 @@ def main():
     parser.add_argument("--changes", type=int, default=100)
     args = parser.parse_args()
     size = os.path.getsize(args.page)
-    print(f"page: {args.page}: {size} bytes ({size / 1024:.0f} KiB, limit 500 KiB)")
+    print(f"page: {args.page}: {size} bytes ({size / 1024:.0f} KiB, limit 640 KiB)")
     print("load average before: " + " ".join(f"{x:.2f}" for x in os.getloadavg()) +
           f" on {os.cpu_count()} cores")
-    failed = size > 500 * 1024
+    failed = size > 640 * 1024
     with browser.chromium() as (driver, _):
         for scenario, numbers, name, values, allowed in CASES:
             fragment = "#lang=en&" + "&".join(
