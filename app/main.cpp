@@ -1,28 +1,16 @@
 // tarvek: designs a jerk-free cam by the Kurz/Bensinger method from the eight numbers of
 // f0.txt, and writes the motion table f1.txt and the milling table f2.txt.
-#include <sched.h>
-
-#include <thread>
-
 #include "app/run.hpp"
 #include "io/disk_files.hpp"
 #include "io/messages.hpp"
+#include "io/processors.hpp"
 
 namespace {
-
-// The processors this process may run on: those of its affinity mask (a container's or
-// taskset's share), else all the machine has.
-int processors_at_hand() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  const unsigned all = std::thread::hardware_concurrency();
-  return all > 0 ? static_cast<int>(all) : 1;
-}
 
 // The run's own thread renders and writes; one more renders on each further processor.
 int run_on_every_processor(tarvek::RunFiles& files, tarvek::OutputStream& console) {
   constexpr int kMostThreads = 64;
-  const int processors = processors_at_hand();
+  const int processors = tarvek::processors_at_hand();
   return tarvek::run_tarvek(files, console,
                             {(processors < kMostThreads ? processors : kMostThreads) - 1});
 }

@@ -125,8 +125,7 @@ double rigid_seating_velocity(const LiftWindow& at_lash, const ValvetrainInput& 
 }
 
 double combined_modulus(const ValvetrainInput& in) {
-  return 1 / ((1 - in.cam_poisson * in.cam_poisson) / in.cam_modulus +
-              (1 - in.tappet_poisson * in.tappet_poisson) / in.tappet_modulus);
+  return contact_modulus(in.cam_modulus, in.cam_poisson, in.tappet_modulus, in.tappet_poisson);
 }
 
 double spring_force(const ValveRow& row, const ValvetrainInput& in) {
