@@ -427,6 +427,11 @@ inline constexpr Text<std::int64_t, const char*> kValvetrainHeightsIncomplete = 
     "...valvetrain.txt line %d: %s: give installed_height and solid_height together - Stop!\n",
     "...valvetrain.txt Zeile %d: %s: installed_height und solid_height zusammen angeben - "
     "Stop!\n"};
+inline constexpr Text<std::int64_t, double, double, double> kValvetrainTrainTooStiff = {
+    "...valvetrain.txt line %d: train_stiffness: train and seat on a moving mass of %f kg "
+    "vibrate at %.0f Hz, above the %.0f Hz of any valve train - Stop!\n",
+    "...valvetrain.txt Zeile %d: train_stiffness: Ventiltrieb und Sitz schwingen mit der bewegten "
+    "Masse von %f kg mit %.0f Hz, ueber den %.0f Hz jedes Ventiltriebs - Stop!\n"};
 inline constexpr Text<std::int64_t, const char*> kValvetrainSolidNotBelow = {
     "...valvetrain.txt line %d: %s must be below installed_height - Stop!\n",
     "...valvetrain.txt Zeile %d: %s muss unter installed_height liegen - Stop!\n"};

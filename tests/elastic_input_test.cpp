@@ -193,6 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "friction_coefficient", "friction_coefficient must not be negative"},
         BadCase{"StressLimitZero", "allowable_spring_stress = 0\n", Problem::NotPositive, 1,
                 "allowable_spring_stress", "allowable_spring_stress must be greater than zero"},
+        // sqrt((1e9 + 20 * 1e9) N/m / 0.001 kg) / 2 pi = 729339.57 Hz: a gram on the stiffest
+        // train, far above any engine's (a racing train's, 0.05 kg on 100 kN/mm, 32617 Hz).
+        BadCase{"ATrainThatRingsAboveAnyEngine", "moving_mass = 0.001\ntrain_stiffness = 1e6\n",
+                Problem::TrainTooStiff, 2, "train_stiffness",
+                "train_stiffness: train and seat on a moving mass of 0.001000 kg vibrate at "
+                "729340 Hz, above the 50000 Hz of any valve train"},
         BadCase{"TrainTwice", "train_stiffness = 1e4\ntrain_stiffness = 2e4\n",
                 Problem::RepeatedName, 2, "train_stiffness",
                 "train_stiffness is given a second time"}),
@@ -215,6 +221,10 @@ TEST(ElasticInput, RangesIncludeTheirBounds) {
       "solid_height = 0.02\nfriction_coefficient = 1\nmax_bounce = 0.4\n"
       "allowable_spring_stress = 10000\n");
   EXPECT_EQ(high.problem, Problem::None) << high.line << " " << high.name;
+  // A racing engine's train, 0.05 kg on 100 kN/mm: 32617 Hz with its seat, within the limit.
+  const ValvetrainRead racing = read_text("moving_mass = 0.05\ntrain_stiffness = 100000\n");
+  EXPECT_EQ(racing.problem, Problem::None) << racing.line << " " << racing.name;
+  EXPECT_NEAR(fastest_train_frequency(racing.input), 32617.0573, 1e-3);
 }
 
 struct RangeCase {

@@ -73,6 +73,8 @@ const char* message_of(ValvetrainRead::Problem problem, Language language) {
       return text::kValvetrainHeightsIncomplete.in(language).text();
     case Problem::SolidNotBelow:
       return text::kValvetrainSolidNotBelow.in(language).text();
+    case Problem::TrainTooStiff:
+      return text::kValvetrainTrainTooStiff.in(language).text();
     case Problem::None:
     case Problem::NotNameValue:
       break;
@@ -167,6 +169,11 @@ void report_valvetrain_problem(OutputStream& console, const ValvetrainRead& read
       break;
     case Problem::TooLong:
       runtime::print(console, message, {read.line, kMaxValvetrainChars});
+      break;
+    case Problem::TrainTooStiff:
+      runtime::print(console, message,
+                     {read.line, read.input.moving_mass, fastest_train_frequency(read.input),
+                      kFastestTrainHz});
       break;
     default:
       runtime::print(console, message, {read.line, read.name.c_str()});

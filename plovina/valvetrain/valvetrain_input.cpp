@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "cam/lift_law.hpp"
 #include "io/name_value_file.hpp"
 #include "plovina/texts.hpp"
 
@@ -432,7 +433,14 @@ ValvetrainRead read_valvetrain(InputStream& stream) {
   in.allowable_spring_stress = value("allowable_spring_stress", 0) * 1e6;
   in.has_friction = has("friction_coefficient");
   in.friction_coefficient = value("friction_coefficient", 0);
+  if (in.has_train && in.has_mass && !(fastest_train_frequency(in) <= kFastestTrainHz)) {
+    return fail(Problem::TrainTooStiff, line_of("train_stiffness"), "train_stiffness");
+  }
   return read;
+}
+
+double fastest_train_frequency(const ValvetrainInput& in) {
+  return std::sqrt((in.train_stiffness + in.seat_stiffness) / in.moving_mass) / (2 * kTruePi);
 }
 
 }  // namespace tarvek::plovina

@@ -78,6 +78,15 @@ struct ValvetrainInput {
   double friction_coefficient = 0;
 };
 
+// The fastest vibration of train and seat on the moving mass a valve train has, Hz: a racing
+// engine's stays near a third of it. Beyond it the elastic sweep's samples (a few per period)
+// would run into the billions for a figure no engine shows.
+inline constexpr double kFastestTrainHz = 50000;
+
+// sqrt((k_train + k_seat)/m)/(2 pi), Hz: the fastest mode of the elastic train, the valve on its
+// seat.
+double fastest_train_frequency(const ValvetrainInput& in);
+
 // The longest valvetrain.txt read: a valve train takes a few hundred characters.
 inline constexpr int kMaxValvetrainChars = 65536;
 
@@ -123,6 +132,7 @@ struct ValvetrainRead {
     WireTooThick,       // a coil diameter not above the wire diameter
     HeightsIncomplete,  // installed_height or solid_height without the other
     SolidNotBelow,      // a solid height not below the installed height
+    TrainTooStiff,      // train and seat on the mass vibrate above kFastestTrainHz
   };
   ValvetrainInput input;
   Problem problem = Problem::None;
