@@ -9,17 +9,30 @@ import os
 import pathlib
 import statistics
 import sys
+import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "tests"))
 import browser  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 
-# (scenario, the eight numbers, the field that changes, its two values, the time allowed in ms)
+# The valve train of the page with examples/valvetrain.txt's elastic train and spring: plovina
+# sweeps the speeds on every change and draws sweep.svg.
+TRAIN = {"valvetrain": "1", "train_stiffness": "25000", "wire_diameter": "4",
+         "coil_diameter": "25", "active_coils": "5.4", "installed_height": "40",
+         "solid_height": "29.6", "friction_coefficient": "0.08", "allowable_spring_stress": "750"}
+
+# (scenario, the eight numbers, the valve train's fields (None: not analysed), the field that
+# changes, its two values, the time allowed in ms, the most changes timed)
 CASES = [
-    ("example", "30 35 30 45 0.3 9 0.9 18", "RG", ("18", "18.5"), 16),
-    ("example, height", "30 35 30 45 0.3 9 0.9 18", "H", ("9", "9.1"), 16),
-    ("spans totalling 5000 degrees", "1250 1250 1250 1250 0.3 9 0.9 18", "H", ("9", "9.1"), 100),
+    ("example", "30 35 30 45 0.3 9 0.9 18", None, "RG", ("18", "18.5"), 16, None),
+    ("example, height", "30 35 30 45 0.3 9 0.9 18", None, "H", ("9", "9.1"), 16, None),
+    ("spans totalling 5000 degrees", "1250 1250 1250 1250 0.3 9 0.9 18", None, "H", ("9", "9.1"),
+     100, None),
+    ("example, elastic train, default sweep", "30 35 30 45 0.3 9 0.9 18", TRAIN, "H",
+     ("9", "9.1"), 1000, 20),
+    ("example, elastic train, 100 speeds", "30 35 30 45 0.3 9 0.9 18",
+     dict(TRAIN, sweep="500..17000/166"), "H", ("9", "9.1"), 1000, 20),
 ]
 
 # One change: the field's new text and its input event, which runs both programs and redraws;
@@ -62,18 +75,19 @@ def main():
           f" on {os.cpu_count()} cores")
     failed = size > 640 * 1024
     with browser.chromium() as (driver, _):
-        for scenario, numbers, name, values, allowed in CASES:
-            fragment = "#lang=en&" + "&".join(
-                f"{n}={v}" for n, v in zip(["PHI0", "PHI1", "PHI2", "PHI3", "H0", "H", "v0E", "RG"],
-                                           numbers.split()))
-            browser.open_page(driver, args.page, fragment)
-            driver.execute_async_script(TIMING, name, list(values), 10)  # warm up the JIT
-            t = driver.execute_async_script(TIMING, name, list(values), args.changes)
+        for scenario, numbers, train, name, values, allowed, most in CASES:
+            fields = dict(zip(["PHI0", "PHI1", "PHI2", "PHI3", "H0", "H", "v0E", "RG"],
+                              numbers.split()), **(train or {}))
+            browser.open_page(driver, args.page, "#lang=en&" + urllib.parse.urlencode(fields))
+            changes = min(args.changes, most or args.changes)
+            # Warm up the JIT.
+            driver.execute_async_script(TIMING, name, list(values), min(10, changes))
+            t = driver.execute_async_script(TIMING, name, list(values), changes)
             run, total = summary(t["run"]), summary(t["total"])
             # Judged by the median: on a shared machine the tail is other people's work.
             verdict = "ok" if total[0] <= allowed else "TOO SLOW"
             failed |= total[0] > allowed
-            print(f"{scenario} ({numbers}; {name} changes {args.changes} times):")
+            print(f"{scenario} ({numbers}; {name} changes {changes} times):")
             print(f"  programs (tarvek + plovina) ms: median {run[0]:.2f}, p95 {run[1]:.2f}, "
                   f"max {run[2]:.2f}")
             for part in ("check", "collect", "draw", "layout"):

@@ -86,6 +86,8 @@ constexpr NamedText kNamedTexts[] = {
     named("smallest_radius", tarvek::text::kSmallestRadius),
     named("largest_radius", tarvek::text::kLargestRadius),
     named("separation_speed", tarvek::text::kSeparationSpeed),
+    named("dynamic_float_speed", tarvek::text::kDynamicFloat),
+    named("no_dynamic_float", tarvek::text::kNoDynamicFloat),
 };
 
 }  // namespace

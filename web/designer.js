@@ -73,7 +73,29 @@
     { name: 'pushrod_mass', part: true, unit: 'kg', meaning: 'the pushrod, on the cam side like the tappet' },
     { name: 'rocker_inertia', part: true, unit: 'kg m²', meaning: "the rocker's moment of inertia about its pivot (needs rocker_valve_arm)" },
     { name: 'rocker_valve_arm', part: true, unit: 'len', length: 1, meaning: "the rocker's arm from its pivot to the valve" },
+    // The elastic train, swept over engine speeds, and the valve spring by its wire.
+    { name: 'train_stiffness', elastic: true, unit: 'N/len', length: -1,
+      meaning: 'stiffness of the train between cam and valve, at the valve; given, plovina sweeps the speeds' },
+    { name: 'damping_ratio', elastic: true, meaning: "of the train's mode (default 0.05)" },
+    { name: 'seat_stiffness', elastic: true, unit: 'N/len', length: -1, meaning: 'the valve seat (default 20 x train_stiffness)' },
+    { name: 'sweep', elastic: true, unit: '1/min', meaning: 'engine speeds FROM..TO/STEP, e.g. 1000..9000/100 (default: ' +
+      '500 rpm steps to 1.2 x the rigid separation speed)' },
+    { name: 'max_bounce', elastic: true, unit: 'len', length: 1, meaning: 'a bounce above it counts as float (default 0.025 mm)' },
+    { name: 'wire_diameter', elastic: true, unit: 'len', length: 1, meaning: "the spring's wire, for its rate, surge and stress" },
+    { name: 'coil_diameter', elastic: true, unit: 'len', length: 1, meaning: 'the mean coil diameter' },
+    { name: 'active_coils', elastic: true, meaning: 'the coils that spring' },
+    { name: 'spring_shear_modulus', elastic: true, unit: 'MPa', meaning: "the wire's shear modulus (default 79300)" },
+    { name: 'spring_density', elastic: true, unit: 'kg/m³', meaning: "the wire's density (default 7850)" },
+    { name: 'installed_height', elastic: true, unit: 'len', length: 1, meaning: 'spring length with the valve closed, for coil bind' },
+    { name: 'solid_height', elastic: true, unit: 'len', length: 1, meaning: 'spring length at coil bind' },
+    { name: 'friction_coefficient', elastic: true, meaning: 'tappet on lobe, for the friction torque and power' },
+    { name: 'allowable_spring_stress', elastic: true, unit: 'MPa', meaning: "the spring's shear stress limit" },
   ];
+  // examples/valvetrain.txt's elastic train and spring, in millimetres: its sweep at once.
+  const EXAMPLE_TRAIN = {
+    train_stiffness: '25000', wire_diameter: '4', coil_diameter: '25', active_coils: '5.4',
+    installed_height: '40', solid_height: '29.6', friction_coefficient: '0.08', allowable_spring_stress: '750',
+  };
   // targets.txt, read by tarvek-design: "name = value" lines in this order, an empty field left
   // out. The values start as the example's targets (examples/targets.txt), met by the example's
   // valve train. Lengths are in the unit of valvetrain.txt, millimetres without it.
@@ -140,7 +162,9 @@
   // The lines whose figures the page shows beside the fields, by the programs' own formats
   // (designer_text): each % conversion captures the figure as printed.
   const FIGURE_LINES = ['radius_middle', 'radius_top', 'smallest_radius', 'largest_radius',
-                        'separation_speed'];
+                        'separation_speed', 'dynamic_float_speed', 'no_dynamic_float'];
+  // Lines named by their beginning: the elastic train's float speed goes on with the rigid one.
+  const FIGURE_LINE_STARTS = ['dynamic_float_speed', 'no_dynamic_float'];
 
   const $ = (id) => document.getElementById(id);
   const encoder = new TextEncoder();
@@ -270,15 +294,16 @@
              german: programs._designer_f0_german() === 1 };
   }
 
-  // A console line's printf format as a pattern: each conversion captures what it printed.
-  function linePattern(format) {
+  // A console line's printf format as a pattern: each conversion captures what it printed; the
+  // line is the format alone, or (`start`) begins with it.
+  function linePattern(format, start) {
     const parts = format.replace(/^\n+|\n+$/g, '').split(/(%%|%[-+ #0]*\d*(?:\.\d+)?l?[dfeEgGs])/);
     const source = parts.map((p, i) => {
       if (i % 2 === 0) return p.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
       if (p === '%%') return '%';
       return p.endsWith('s') ? '(.*?)' : '(\\S+)';
     }).join('');
-    return new RegExp('^' + source + '$');
+    return new RegExp('^' + source + (start ? '' : '$'));
   }
 
   function loadFigurePatterns() {
@@ -287,7 +312,7 @@
       figurePatterns[language] = {};
       for (const name of FIGURE_LINES) {
         const format = withCopies([name], (at) => decoder.decode(copyOut(programs._designer_text(at, german))));
-        figurePatterns[language][name] = linePattern(format);
+        figurePatterns[language][name] = linePattern(format, FIGURE_LINE_STARTS.includes(name));
       }
     }
   }
@@ -455,14 +480,29 @@
         } else {
           field.input.addEventListener(s.choices ? 'change' : 'input', update);
         }
-        $(s.part ? 'valvetrain-parts' : s.follower ? 'valvetrain-follower' : 'valvetrain').append(field.row);
+        const box = s.part ? 'valvetrain-parts' : s.follower ? 'valvetrain-follower' : s.elastic ? 'valvetrain-elastic' : 'valvetrain';
+        $(box).append(field.row);
         this.fields.push(field);
       }
       $('valvetrain-on').addEventListener('change', update);
+      $('example-train').addEventListener('click', () => { this.fillTrain(); update(); });
       $('save-valvetrain').addEventListener('click', (e) => offerDownload(e.currentTarget, this.read().text));
     },
 
     field(name) { return this.fields.find((f) => f.entry.name === name); },
+
+    // The example's train and spring in the elastic fields (the rest of them emptied), in the
+    // unit shown, and the analysis on.
+    fillTrain() {
+      for (const f of this.fields) {
+        if (!f.entry.elastic) continue;
+        f.input.value = EXAMPLE_TRAIN[f.entry.name] || '';
+        f.converted = null;
+        convertField(f, 'mm', this.unit);
+      }
+      this.turnOn();
+      $('elastic-group').open = true;
+    },
     on() { return $('valvetrain-on').checked; },
     turnOn() {
       $('valvetrain-on').checked = true;
@@ -504,6 +544,7 @@
       }
       if (stop && stop.field.entry.part) $('parts-group').open = true;
       if (stop && stop.field.entry.follower) $('follower-group').open = true;
+      if (stop && stop.field.entry.elastic) $('elastic-group').open = true;
       return stop;
     },
 
@@ -534,7 +575,9 @@
     },
 
     openParts() {
-      if (this.fields.some((f) => f.entry.part && f.input.value.trim() !== '')) $('parts-group').open = true;
+      for (const [kind, group] of [['part', 'parts-group'], ['elastic', 'elastic-group']]) {
+        if (this.fields.some((f) => f.entry[kind] && f.input.value.trim() !== '')) $(group).open = true;
+      }
       if (this.field('follower').input.value !== 'flat') $('follower-group').open = true;
     },
 
@@ -923,6 +966,10 @@
         return "plovina's figure, scanned over every whole degree of the table's rise: the flattest " +
                `point, the quantity tarvek's line gives at phi=${middle} alone; the two differ as far ` +
                'as the flattest point lies off that middle or between whole degrees.';
+      case 'dynamic_float_speed':
+      case 'no_dynamic_float':
+        return "plovina's elastic valve train over the sweep: the lowest speed with a jump over the " +
+               'nose or a bounce above max_bounce, marked in sweep.svg beside the rigid separation speed.';
       default:
         return '';
     }
@@ -974,6 +1021,8 @@
       smallest_radius: ['plovina, sharpest', (f) => `rho=${f[0]} at phi=${f[1]}`],
       largest_radius: ['plovina, flattest', (f) => `rho=${f[0]} at phi=${f[1]}`],
       separation_speed: ['valve float', (f) => `from ${f[0]} rpm`],
+      dynamic_float_speed: ['dynamic float', (f) => `from ${f[0]} rpm`],
+      no_dynamic_float: ['dynamic float', (f) => `none up to ${f[0]} rpm`],
     };
     for (const found of report.found) {
       const [who, figures] = labels[found.name];

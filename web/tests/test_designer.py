@@ -58,6 +58,27 @@ PLOVINA_LARGEST = re.compile(r"^(?:largest|Groesster) .*: rho=(\S+) (?:at|bei) p
                              re.M)
 # plovina's float speed: "valve float (the follower leaves the cam) from 14237.1 rpm, ...".
 FLOAT_SPEED = re.compile(r"^valve float .* from (\S+) rpm", re.M)
+# plovina's rigid float speed in English or German: "Ventilflattern (...) ab 14237.1 U/min, ...".
+FLOAT_SPEED_ANY = re.compile(r"^(?:valve float .* from|Ventilflattern .* ab) (\S+) (?:rpm|U/min)",
+                             re.M)
+# The elastic train's float speed, the line's beginning (the rigid separation speed follows it):
+# "dynamic float speed 9000.0 rpm, ...", "no dynamic float up to 3000.0 rpm, ...".
+DYNAMIC_FLOAT = re.compile(r"^(?:dynamic float speed|dynamische Flattergrenze) (\S+) (?:rpm|U/min)",
+                           re.M)
+NO_DYNAMIC_FLOAT = re.compile(r"^(?:no dynamic float up to|kein dynamisches Flattern bis) (\S+) ",
+                              re.M)
+# examples/valvetrain.txt's elastic train and spring, which the page's Example train gives, and
+# its lengths in inches worked out by hand (mm / 25.4, N/mm * 25.4) to six significant digits.
+EXAMPLE_TRAIN = {"train_stiffness": "25000", "wire_diameter": "4", "coil_diameter": "25",
+                 "active_coils": "5.4", "installed_height": "40", "solid_height": "29.6",
+                 "friction_coefficient": "0.08", "allowable_spring_stress": "750"}
+EXAMPLE_TRAIN_IN_INCHES = dict(EXAMPLE_TRAIN, train_stiffness="635000", wire_diameter="0.15748",
+                               coil_diameter="0.984252", installed_height="1.5748",
+                               solid_height="1.16535")
+# The files plovina writes for the elastic train.
+SWEEP_FILES = ("sweep.svg", "dynamics_sweep.csv", "valve_dynamic.csv")
+# A figure of dynamics_sweep.csv: "-8.823426", "2375.202619".
+SWEEP_NUMBER = re.compile(r"^-?\d+\.\d+$")
 # plovina's stop on a line of valvetrain.txt: "...valvetrain.txt line 4: lash must not be
 # negative - Stop!" (German "Zeile"): the line and the reason.
 VALVETRAIN_STOP = re.compile(r"^\.\.\.valvetrain\.txt (?:line|Zeile) (\d+):? (.*?)(?: - Stop!)?$",
@@ -65,6 +86,8 @@ VALVETRAIN_STOP = re.compile(r"^\.\.\.valvetrain\.txt (?:line|Zeile) (\d+):? (.*
 # The page's plovina, without OpenCascade, where the native one writes contour.step.
 STEP_NOT_BUILT = ("the STEP export (contour.step) is not built into this plovina: it needs "
                   "OpenCascade when plovina is built")
+STEP_NOT_BUILT_DE = ("der STEP-Export (contour.step) ist in dieses plovina nicht eingebaut: er "
+                     "braucht OpenCascade beim Bauen von plovina")
 # The example's lengths in inches, worked out by hand (millimetres / 25.4, N/mm * 25.4) to six
 # significant digits.
 EXAMPLE_IN_INCHES = {"H0": "0.011811", "H": "0.354331", "v0E": "0.0354331", "RG": "0.708661"}
@@ -612,6 +635,174 @@ class DesignerPage(unittest.TestCase):
         self.assertEqual(sorted(self.offered()), sorted(native))
         for name in native:
             self.assertEqual(self.download(name), native[name], name)
+
+    # ---- the elastic train ----
+
+    def press_example_train(self):
+        """Unfolds the elastic train's fields and presses Example train, which runs."""
+        runs = self.runs()
+        self.js("document.getElementById('elastic-group').open = true")
+        self.driver.find_element(By.ID, "example-train").click()
+        self.assertGreater(self.runs(), runs)
+
+    def example_train(self):
+        """Ticks the valve train and presses Example train."""
+        self.open_valve_train()
+        self.press_example_train()
+
+    def assert_sweep_table_is_natives(self, page, native, console):
+        """dynamics_sweep.csv as the native plovina wrote it: byte for byte below the dynamic
+        float speed. From there on the valve floats, its motion settles slowly or not at all and
+        magnifies the last bit in which the page's sin, cos and exp (musl's) differ from the
+        native C library's: there each row gives the same speed, counts and kinds of loss, and
+        every figure within a millionth of itself."""
+        floats = DYNAMIC_FLOAT.search(console)
+        limit = float(floats.group(1)) if floats else float("inf")
+        page_rows, native_rows = page.decode().splitlines(), native.decode().splitlines()
+        self.assertEqual(page_rows[0], native_rows[0])
+        self.assertEqual([r.split(",")[0] for r in page_rows], [r.split(",")[0] for r in native_rows])
+        for mine, theirs in zip(page_rows[1:], native_rows[1:]):
+            if float(theirs.split(",")[0]) < limit:
+                self.assertEqual(mine, theirs)
+                continue
+            mine_items, their_items = re.split(r"[,; ]", mine), re.split(r"[,; ]", theirs)
+            self.assertEqual(len(mine_items), len(their_items), theirs)
+            for a, b in zip(mine_items, their_items):
+                if SWEEP_NUMBER.match(b):
+                    self.assertAlmostEqual(float(a), float(b), delta=1e-6 * max(1, abs(float(b))),
+                                           msg=theirs)
+                else:
+                    self.assertEqual(a, b, theirs)
+
+    def test_the_elastic_train_gives_the_native_sweep_files(self):
+        # The example's train with the default sweep, and in German with 100 speeds of its own.
+        cases = [("example train", "en", {}),
+                 ("German, 100 speeds", "de", {"sweep": "500..17000/166"})]
+        for scenario, language, changes in cases:
+            with self.subTest(scenario):
+                browser.open_page(self.driver, PAGE)
+                Select(self.driver.find_element(By.ID, "language")).select_by_value(language)
+                self.example_train()
+                for name, text in changes.items():
+                    self.set_setting(name, text)
+                for name, text in dict(EXAMPLE_TRAIN, **changes).items():
+                    self.assertEqual(self.setting(name), text, name)
+                self.assertEqual(self.setting("damping_ratio"), "")
+                written = self.valvetrain_txt()
+                native, consoles = native_run(f0_of(language, EXAMPLE),
+                                              {"valvetrain.txt": written})
+                for name in SWEEP_FILES:
+                    self.assertIn(name, native)
+                if changes:
+                    self.assertEqual(len(native["dynamics_sweep.csv"].splitlines()), 1 + 100)
+                self.assertEqual(sorted(self.offered()), sorted(native))
+                for name in native:
+                    if name == "dynamics_sweep.csv":
+                        self.assert_sweep_table_is_natives(self.download(name), native[name],
+                                                           consoles[1])
+                    else:
+                        self.assertEqual(self.download(name), native[name], f"{scenario}: {name}")
+                self.assertIn("sweep.svg", [n for n, _ in self.pictures()])
+                self.assert_pictures_are_the_files(native)
+                for line in self.report("plovina"):
+                    if line not in (STEP_NOT_BUILT, STEP_NOT_BUILT_DE):
+                        self.assertIn(line, consoles[1])
+
+    def test_a_bad_elastic_field_is_marked_on_itself(self):
+        # (scenario, language, the fields changed after the example train, the field plovina's
+        # stop concerns)
+        cases = [
+            ("stiffness not a number", "en", {"train_stiffness": "stiff"}, "train_stiffness"),
+            ("stiffness beyond its range", "en", {"train_stiffness": "5"}, "train_stiffness"),
+            ("damping without the train", "en", {"train_stiffness": "", "damping_ratio": "0.1"},
+             "damping_ratio"),
+            ("sweep not of its form", "en", {"sweep": "1000-9000"}, "sweep"),
+            ("sweep backwards", "en", {"sweep": "9000..1000/100"}, "sweep"),
+            ("wire as thick as the coil", "en", {"wire_diameter": "25"}, "coil_diameter"),
+            ("spring geometry incomplete", "en", {"active_coils": ""}, "wire_diameter"),
+            ("solid above installed", "en", {"solid_height": "45"}, "solid_height"),
+            ("German", "de", {"spring_density": "schwer"}, "spring_density"),
+        ]
+        for scenario, language, changes, name in cases:
+            with self.subTest(scenario):
+                browser.open_page(self.driver, PAGE)
+                Select(self.driver.find_element(By.ID, "language")).select_by_value(language)
+                self.example_train()
+                # Folded again: a stop on an elastic field unfolds its group.
+                self.js("document.getElementById('elastic-group').open = false")
+                for field, text in changes.items():
+                    self.set_setting(field, text)
+                written = self.valvetrain_txt()
+                _, consoles = native_run(f0_of(language, EXAMPLE), {"valvetrain.txt": written})
+                line, reason = VALVETRAIN_STOP.search(consoles[1]).groups()
+                self.assertTrue(written.splitlines()[int(line) - 1].startswith(name + " = "))
+                marked = self.js("return [...document.querySelectorAll('#valvetrain-group .bad')]"
+                                 ".map(f => f.id)")
+                self.assertEqual(marked, ["v-" + name])
+                message = self.driver.find_element(By.ID, "m-v-" + name)
+                self.assertTrue(message.is_displayed())
+                self.assertIn(reason, message.text)
+                self.assertIn(name, message.text)
+                self.assertNotIn("sweep.svg", [n for n, _ in self.pictures()])
+
+    def test_switching_the_unit_converts_the_elastic_train(self):
+        self.example_train()
+        mm_float = DYNAMIC_FLOAT.search("\n".join(self.report())).group(1)
+        unit = Select(self.driver.find_element(By.ID, "v-unit"))
+        unit.select_by_value("in")
+        for name, value in EXAMPLE_TRAIN_IN_INCHES.items():
+            self.assertEqual(self.setting(name), value, name)
+        units = self.js("return Object.fromEntries([...document.querySelectorAll('.setting')]"
+                        ".map(r => [r.querySelector('label').textContent,"
+                        " r.querySelector('.unit').textContent]))")
+        self.assertEqual((units["train_stiffness"], units["seat_stiffness"], units["max_bounce"],
+                          units["wire_diameter"], units["spring_shear_modulus"]),
+                         ("N/in", "N/in", "in", "in", "MPa"))
+        # The same train in other figures: the float speed, a speed of the sweep, stays.
+        self.assertEqual(DYNAMIC_FLOAT.search("\n".join(self.report())).group(1), mm_float)
+        values = [EXAMPLE_IN_INCHES.get(n, v) for n, v in zip(NAMES, EXAMPLE)]
+        native, consoles = native_run(f0_of("en", values),
+                                      {"valvetrain.txt": self.valvetrain_txt()})
+        for name in ("sweep.svg", "valve_dynamic.csv"):
+            self.assertEqual(self.download(name), native[name], name)
+        self.assert_sweep_table_is_natives(self.download("dynamics_sweep.csv"),
+                                           native["dynamics_sweep.csv"], consoles[1])
+        # The example train given in inches is the same figures; back in millimetres, the
+        # figures it came from.
+        self.driver.find_element(By.ID, "example-train").click()
+        for name, value in EXAMPLE_TRAIN_IN_INCHES.items():
+            self.assertEqual(self.setting(name), value, name)
+        unit.select_by_value("mm")
+        for name, value in EXAMPLE_TRAIN.items():
+            self.assertEqual(self.setting(name), value, name)
+
+    def test_the_summary_shows_the_dynamic_float_speed_of_the_native_console(self):
+        # (scenario, language, the fields changed after the example train, the summary's name)
+        cases = [("example train", "en", {}, "dynamic_float_speed"),
+                 ("German", "de", {}, "dynamic_float_speed"),
+                 ("no float within the sweep", "en", {"sweep": "1000..3000/500"},
+                  "no_dynamic_float")]
+        for scenario, language, changes, shown_as in cases:
+            with self.subTest(scenario):
+                browser.open_page(self.driver, PAGE)
+                Select(self.driver.find_element(By.ID, "language")).select_by_value(language)
+                self.open_valve_train()
+                self.assertNotIn("dynamic_float_speed", self.summary())
+                self.press_example_train()
+                for name, text in changes.items():
+                    self.set_setting(name, text)
+                _, consoles = native_run(f0_of(language, EXAMPLE),
+                                         {"valvetrain.txt": self.valvetrain_txt()})
+                shown = self.summary()
+                if shown_as == "dynamic_float_speed":
+                    figure = DYNAMIC_FLOAT.search(consoles[1]).group(1)
+                    self.assertEqual(shown[shown_as], ("dynamic float", f"from {figure} rpm"))
+                else:
+                    figure = NO_DYNAMIC_FLOAT.search(consoles[1]).group(1)
+                    self.assertEqual(shown[shown_as], ("dynamic float", f"none up to {figure} rpm"))
+                # Beside the rigid one, which the console gives on its own line.
+                self.assertEqual(shown["separation_speed"][1],
+                                 "from %s rpm" % FLOAT_SPEED_ANY.search(consoles[1]).group(1))
 
     def test_loading_and_saving_a_valvetrain_txt(self):
         # Comments, a blank line, a CR, spaces around the names: plovina's own reading.
