@@ -53,6 +53,11 @@ inline constexpr Text<double, std::int64_t, double> kGrindingWheelTooLarge = {
     "%lf: die Schleifscheibe kann sie nicht schleifen!\n"};
 
 // The valve-train analysis behind a roller.
+inline constexpr Text kNoRollerFriction = {
+    "roller follower: friction_coefficient is the sliding friction of a flat tappet on the lobe; "
+    "a roller rolls on it, so no friction torque is given\n",
+    "Rollenstoessel: friction_coefficient ist die Gleitreibung eines Flachstoessels auf dem "
+    "Nocken; eine Rolle rollt auf ihm ab, daher wird kein Reibmoment angegeben\n"};
 inline constexpr Text kRollerContact = {
     "roller follower: the contact force acts along the normal, F_n = F/cos(pressure angle); "
     "the torque is the axial force times the lift per radian\n",

@@ -451,5 +451,25 @@ TEST(RollerValveTrain, StressOfTheRollerWithItsContactWidth) {
   EXPECT_FALSE(contains(console, "\nHertz stress: peak"));
 }
 
+// friction_coefficient is the flat tappet's sliding friction: behind a roller no friction
+// torque is given, and the report says why; the flat tappet's stays.
+TEST(RollerValveTrain, NoSlidingFrictionTorqueForARoller) {
+  const char* train =
+      "moving_mass = 0.107\nspring_preload = 250\nspring_rate = 30\nrpm = 3000\n"
+      "friction_coefficient = 0.08\n";
+  const Runs roller = run_both((std::string(kRoller) + train).c_str());
+  EXPECT_EQ(roller.plovina.status, 0);
+  EXPECT_TRUE(contains(roller.plovina.console,
+                       "roller follower: friction_coefficient is the sliding friction of a flat "
+                       "tappet on the lobe; a roller rolls on it, so no friction torque is "
+                       "given\n"))
+      << roller.plovina.console;
+  EXPECT_FALSE(contains(roller.plovina.console, "friction torque (mu"));
+  const Runs flat = run_both(train);
+  EXPECT_TRUE(contains(flat.plovina.console, "friction torque (mu 0.080): peak "))
+      << flat.plovina.console;
+  EXPECT_FALSE(contains(flat.plovina.console, "a roller rolls"));
+}
+
 }  // namespace
 }  // namespace tarvek::plovina

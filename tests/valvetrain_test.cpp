@@ -501,6 +501,9 @@ TEST_F(TinyCam, FrictionTorqueAt2000Rpm) {
   EXPECT_NEAR(at.friction_power, 0.5958910484 / 360 * 104.71975512, 1e-9);
   // Above the separation speed the force pulls, which friction cannot: nothing there.
   EXPECT_EQ(analyse_speed(event, in, 10, 2200).friction[2], 0);
+  // A roller rolls: none of the tappet's sliding friction behind it.
+  const RollerFollower roller{10, 5, 0};
+  EXPECT_TRUE(analyse_speed(event, in, 10, 2000, &roller).friction.empty());
   // Without a coefficient no friction figures.
   in.has_friction = false;
   EXPECT_TRUE(analyse_speed(event, in, 10, 2000).friction.empty());

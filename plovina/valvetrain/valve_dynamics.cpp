@@ -228,7 +228,8 @@ SpeedAnalysis analyse_speed(const std::vector<ValveRow>& event, const Valvetrain
   // The friction torque, row by row: mu*F_c*(RG + s) with the force pressing, N * m; its mean
   // over the 360 degrees of a revolution by the trapezoid rule over the event's whole degrees
   // (nothing presses on the base circle), and the power, N m * rad/s.
-  if (!in.has_friction) return result;
+  // A roller rolls on the lobe: the tappet's sliding friction is none of its losses.
+  if (!in.has_friction || roller != nullptr) return result;
   double sum = 0;
   for (std::size_t i = 0; i < event.size(); ++i) {
     const double pressing = std::max(0.0, result.force[i]);

@@ -107,7 +107,7 @@ void report_speed(OutputStream& console, const std::vector<ValveRow>& event,
                 phi(at.least_force_row), crank(at.least_force_row));
   print_figures(console, text::kCamshaftTorque, language, at.torque[at.peak_torque_row],
                 phi(at.peak_torque_row), at.torque[at.least_torque_row], phi(at.least_torque_row));
-  if (in.has_friction) {
+  if (in.has_friction && !in.roller) {
     print_figures(console, text::kFrictionTorque, language, in.friction_coefficient,
                   at.friction[at.peak_friction_row], phi(at.peak_friction_row),
                   at.mean_friction_torque, at.friction_power);
@@ -288,6 +288,7 @@ void run_valvetrain(OutputStream& console, const std::vector<MotionRow>& rows,
       print_figures(console, text::kCombinedModulus, language, combined_modulus(in) / 1e6);
     }
     if (in.roller) print(console, text::kRollerContact.in(language));
+    if (in.roller && in.has_friction) print(console, text::kNoRollerFriction.in(language));
     const RollerFollower roller = roller_follower(in, p.RG);
     for (const double rpm : in.rpm) {
       speeds.push_back(analyse_speed(event, in, p.RG, rpm, in.roller ? &roller : nullptr));
