@@ -74,18 +74,34 @@ TEST(MotionRowLayout, OnlyWhatTarvekWrites) {
   EXPECT_EQ(parsed.a, -8.7958396);
 }
 
+// A table's header and its first two rows, as tarvek writes them.
+const std::string kHeader = "phi  displacement    velocity/omega  acc./omega**2\n";
+const std::string kRow0 = "  0  +0.0000000E+00  +0.0000000E+00  +2.7000000E+00\n";
+const std::string kRow1 = "  1  +4.1114150E-04  +4.7102471E-02  +2.6962997E+00\n";
+
+// A whole f1.txt, and how the reader ends on it.
+struct TableCase {
+  const char* scenario;
+  std::string text;
+  MotionTable::Problem problem;
+  std::int64_t line;
+  std::int64_t rows;
+};
+
+void expect_read_as(const TableCase& c) {
+  InputStream stream;
+  stream.attach_memory(c.text.data(), c.text.size());
+  const MotionTable table = read_motion_table(stream);
+  EXPECT_EQ(table.problem, c.problem) << c.scenario;
+  EXPECT_EQ(table.line, c.line) << c.scenario;
+  EXPECT_EQ(table.row_count, c.rows) << c.scenario;
+}
+
 TEST(MotionTableRead, EveryLineEndsWithItsNewline) {
-  const std::string header = "phi  displacement    velocity/omega  acc./omega**2\n";
-  const std::string row0 = "  0  +0.0000000E+00  +0.0000000E+00  +2.7000000E+00\n";
-  const std::string row1 = "  1  +4.1114150E-04  +4.7102471E-02  +2.6962997E+00\n";
-  struct Row {
-    const char* scenario;
-    std::string text;
-    MotionTable::Problem problem;
-    std::int64_t line;
-    std::int64_t rows;
-  };
-  const Row rows[] = {
+  const std::string& header = kHeader;
+  const std::string& row0 = kRow0;
+  const std::string& row1 = kRow1;
+  const TableCase rows[] = {
       {"whole", header + row0 + row1, MotionTable::Problem::None, 0, 2},
       {"last newline missing", header + row0 + row1.substr(0, row1.size() - 1),
        MotionTable::Problem::NoNewline, 3, 1},
@@ -100,14 +116,7 @@ TEST(MotionTableRead, EveryLineEndsWithItsNewline) {
        "  0  +0.0000000E+00  +0.0000000E+00  +2.7000000E+00\r\n",
        MotionTable::Problem::None, 0, 1},
   };
-  for (const Row& row : rows) {
-    InputStream stream;
-    stream.attach_memory(row.text.data(), row.text.size());
-    const MotionTable table = read_motion_table(stream);
-    EXPECT_EQ(table.problem, row.problem) << row.scenario;
-    EXPECT_EQ(table.line, row.line) << row.scenario;
-    EXPECT_EQ(table.row_count, row.rows) << row.scenario;
-  }
+  for (const TableCase& row : rows) expect_read_as(row);
   // Rows beyond those asked for are counted, not kept.
   const std::string text = header + row0 + row1;
   InputStream stream;
@@ -120,17 +129,10 @@ TEST(MotionTableRead, EveryLineEndsWithItsNewline) {
 // Blank lines that an editor adds at the end are no rows and no fault; anywhere else they are.
 // A line is read only as far as the longest row reaches: a file of NUL bytes is refused at once.
 TEST(MotionTableRead, BlankLinesAtTheEndAndLinesTooLong) {
-  const std::string header = "phi  displacement    velocity/omega  acc./omega**2\n";
-  const std::string row0 = "  0  +0.0000000E+00  +0.0000000E+00  +2.7000000E+00\n";
-  const std::string row1 = "  1  +4.1114150E-04  +4.7102471E-02  +2.6962997E+00\n";
-  struct Row {
-    const char* scenario;
-    std::string text;
-    MotionTable::Problem problem;
-    std::int64_t line;
-    std::int64_t rows;
-  };
-  const Row rows[] = {
+  const std::string& header = kHeader;
+  const std::string& row0 = kRow0;
+  const std::string& row1 = kRow1;
+  const TableCase rows[] = {
       {"a blank last line", header + row0 + row1 + "\n", MotionTable::Problem::None, 0, 2},
       {"blank lines, blanks and CRLF at the end", header + row0 + row1 + "\n  \r\n\t\n ",
        MotionTable::Problem::None, 0, 2},
@@ -142,14 +144,7 @@ TEST(MotionTableRead, BlankLinesAtTheEndAndLinesTooLong) {
       {"a row run on without end", header + row0 + std::string(1 << 20, '9'),
        MotionTable::Problem::NotARow, 3, 1},
   };
-  for (const Row& row : rows) {
-    InputStream stream;
-    stream.attach_memory(row.text.data(), row.text.size());
-    const MotionTable table = read_motion_table(stream);
-    EXPECT_EQ(table.problem, row.problem) << row.scenario;
-    EXPECT_EQ(table.line, row.line) << row.scenario;
-    EXPECT_EQ(table.row_count, row.rows) << row.scenario;
-  }
+  for (const TableCase& row : rows) expect_read_as(row);
 }
 
 }  // namespace
